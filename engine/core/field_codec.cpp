@@ -1,0 +1,42 @@
+#include "engine/core/field_codec.h"
+
+namespace lc {
+
+std::string JsonTypeName(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+      return "a whole number";
+    case Json::value_t::number_float:
+      return "a number";
+    case Json::value_t::string:
+      return "a text";
+    case Json::value_t::array:
+      return "a list";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "something else";
+  }
+}
+
+bool ReadFloats(const Json& j, float* out, int n, std::string& err) {
+  if (!j.is_array() || j.size() != static_cast<std::size_t>(n)) {
+    err = "expected a list of " + std::to_string(n) + " numbers, found " + JsonTypeName(j);
+    return false;
+  }
+  for (int i = 0; i < n; ++i) {
+    if (!j[i].is_number()) {
+      err = "item " + std::to_string(i) + " is " + JsonTypeName(j[i]) + ", not a number";
+      return false;
+    }
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+}  // namespace lc

@@ -1,0 +1,74 @@
+#include "engine/core/game_object.h"
+
+#include "engine/core/component_type.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace lc {
+
+GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  World::Current().OnActiveChanged(*this);
+}
+
+std::string GameObject::Path() const {
+  std::string path;
+  for (const Transform* t = &transform_; t; t = t->parent())
+    path.insert(0, "/" + t->gameObject().name());
+  return path;
+}
+
+Component& GameObject::AddComponent(const ComponentType& type) {
+  std::unique_ptr<Component> c = type.Create();
+  Component& ref = *c;
+  ref.owner_ = this;
+  ref.type_ = &type;
+  components_.push_back(std::move(c));
+  World::Current().OnComponentAdded(*this, ref);
+  return ref;
+}
+
+Component* GameObject::GetComponent(const ComponentType& type) const {
+  for (const auto& c : components_)
+    if (c->type().IsA(type) && !c->IsDestroying()) return c.get();
+  return nullptr;
+}
+
+bool GameObject::Dispatch(MessageId id, const std::type_info* argType, const void* arg,
+                          Receiver r) {
+  bool received = false;
+  // Handlers may add components; walk by index over those present when the send began.
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component& c = *components_[i];
+    if (c.IsDestroying()) continue;
+    const MessageHandler* h = c.type().FindHandler(id);
+    if (!h) continue;
+    if (h->argType && h->argType != argType && *h->argType != *argType) {
+      log::Error("message {} to {}: {} expects another argument type", MessageName(id), Path(),
+                 c.type().name());
+      continue;
+    }
+    h->invoke(c, arg);
+    received = true;
+  }
+  if (!received && r == Receiver::Required)
+    log::Error("SendMessage {} has no receiver on {}", MessageName(id), Path());
+  return received;
+}
+
+bool GameObject::SendMessage(std::string_view name, Receiver r) {
+  const MessageId id = FindMessage(name);
+  if (id.value == 0) {
+    if (r == Receiver::Required) log::Error("SendMessage {} has no receiver on {}", name, Path());
+    return false;
+  }
+  return Dispatch(id, nullptr, nullptr, r);
+}
+
+}  // namespace lc

@@ -1,0 +1,32 @@
+#pragma once
+// A loaded scene: a name, its build index and its root objects. The world also keeps one
+// persistent scene for objects that survive scene loads.
+#include <string>
+#include <vector>
+
+namespace lc {
+
+class GameObject;
+
+class Scene {
+ public:
+  Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+  // False while a background load is still building the scene: its objects are not awake,
+  // not found by lookups and not updated.
+  bool isLoaded() const { return loaded_; }
+  bool persistent() const { return persistent_; }
+  const std::vector<GameObject*>& roots() const { return roots_; }
+
+ private:
+  friend class World;
+  std::string name_;
+  int buildIndex_;
+  bool loaded_ = false;
+  bool persistent_ = false;
+  bool unloading_ = false;
+  std::vector<GameObject*> roots_;
+};
+
+}  // namespace lc

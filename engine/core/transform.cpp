@@ -1,0 +1,168 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+namespace lc {
+
+Vec3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(const Vec3& p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+Quat Transform::rotation() const {
+  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+}
+
+void Transform::SetRotation(const Quat& q) {
+  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+Vec3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1), localScale_);
+  return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Mat4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
+
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+  const Vec3 local = localPosition_ + localRotation_ * (localScale_ * p);
+  return parent_ ? parent_->TransformPoint(local) : local;
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
+  const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
+  const Vec3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+  auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+  return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
+          safeDiv(unrotated.z, localScale_.z)};
+}
+
+Vec3 Transform::InverseTransformDirection(const Vec3& d) const {
+  return glm::inverse(rotation()) * d;
+}
+
+Vec3 Transform::TransformVector(const Vec3& v) const {
+  const Vec3 local = localRotation_ * (localScale_ * v);
+  return parent_ ? parent_->TransformVector(local) : local;
+}
+
+void Transform::Translate(const Vec3& delta, Space relativeTo) {
+  SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(const Vec3& euler, Space relativeTo) {
+  const Quat r = QuatFromEuler(euler);
+  if (relativeTo == Space::Self) {
+    localRotation_ = glm::normalize(localRotation_ * r);
+  } else {
+    SetRotation(r * rotation());
+  }
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& up) {
+  const Vec3 d = target - position();
+  if (glm::dot(d, d) > 1e-12f) SetRotation(LookRotation(d, up));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  for (Transform* p = parent; p; p = p->parent_)
+    assert(p != this && "SetParent: an object cannot become a child of its own descendant");
+  const Vec3 wp = position();
+  const Quat wr = rotation();
+  const Vec3 ws = lossyScale();
+  Transform* old = parent_;
+  if (old) old->children_.erase(std::find(old->children_.begin(), old->children_.end(), this));
+  parent_ = parent;
+  if (parent) parent->children_.push_back(this);
+  if (worldPositionStays) {
+    SetPosition(wp);
+    SetRotation(wr);
+    const Vec3 ps = parent ? parent->lossyScale() : Vec3(1);
+    auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
+    localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+  }
+  World::Current().OnParentChanged(*owner_, old);
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &other) return true;
+  return false;
+}
+
+Transform* Transform::GetChild(int index) const {
+  return index >= 0 && index < childCount() ? children_[index] : nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+  const std::vector<Transform*>* list = nullptr;
+  std::vector<Transform*> roots;
+  if (parent_) {
+    list = &parent_->children_;
+  } else if (Scene* s = owner_->scene()) {
+    for (GameObject* r : s->roots()) roots.push_back(&r->transform());
+    list = &roots;
+  }
+  if (!list) return 0;
+  return static_cast<int>(std::find(list->begin(), list->end(), this) - list->begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;  // roots keep their scene order
+  auto& c = parent_->children_;
+  c.erase(std::find(c.begin(), c.end(), this));
+  index = std::clamp(index, 0, static_cast<int>(c.size()));
+  c.insert(c.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(parent_ ? parent_->childCount() : 0);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* t = this;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (const Transform* c : t->children_)
+      if (c->owner_->name() == part && !c->owner_->IsDestroying()) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    t = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(t);
+}
+
+}  // namespace lc

@@ -1,0 +1,84 @@
+#pragma once
+// Position, rotation and scale of a scene object, and its place in the hierarchy. Local values
+// are stored; world values are composed from the parents on request.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace lc {
+
+class GameObject;
+
+enum class Space { World, Self };
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+
+  const Vec3& localPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  const Quat& localRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  const Vec3& localScale() const { return localScale_; }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
+  void SetLocalEulerAngles(const Vec3& e) { localRotation_ = QuatFromEuler(e); }
+
+  Vec3 position() const;
+  void SetPosition(const Vec3& worldPosition);
+  Quat rotation() const;
+  void SetRotation(const Quat& worldRotation);
+  Vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
+  void SetEulerAngles(const Vec3& e) { SetRotation(QuatFromEuler(e)); }
+  Vec3 lossyScale() const;
+  void SetPositionAndRotation(const Vec3& p, const Quat& q);
+
+  Vec3 forward() const { return rotation() * kForward; }
+  Vec3 right() const { return rotation() * kRight; }
+  Vec3 up() const { return rotation() * kUp; }
+  void SetForward(const Vec3& f) { SetRotation(LookRotation(f)); }
+
+  Mat4 localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const;
+  Vec3 TransformPoint(const Vec3& p) const;
+  Vec3 InverseTransformPoint(const Vec3& p) const;
+  Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
+  Vec3 InverseTransformDirection(const Vec3& d) const;
+  Vec3 TransformVector(const Vec3& v) const;
+
+  void Translate(const Vec3& delta, Space relativeTo = Space::Self);
+  void Rotate(const Vec3& eulerDegrees, Space relativeTo = Space::Self);
+  void LookAt(const Vec3& worldTarget, const Vec3& worldUp = kUp);
+
+  Transform* parent() const { return parent_; }
+  // Re-parents; with `worldPositionStays` the world position, rotation and scale are kept,
+  // otherwise the local values are kept. A null parent makes the object a root of its scene.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform& root();
+  bool IsChildOf(const Transform& other) const;
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  // Finds a descendant by a path of names ("a/b/c"); inactive objects are found too.
+  Transform* Find(std::string_view path) const;
+
+ private:
+  friend class World;
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1};
+};
+
+}  // namespace lc

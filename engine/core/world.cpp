@@ -1,0 +1,525 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/component_type.h"
+#include "engine/core/log.h"
+#include "engine/core/routine_scheduler.h"
+
+namespace lc {
+
+World* World::current_ = nullptr;
+
+const ObjectTable* CurrentObjectTable() {
+  return World::current_ ? &World::current_->table_ : nullptr;
+}
+
+namespace Time {
+const FrameTime& Now() {
+  static const FrameTime none;
+  World* w = World::CurrentOrNull();
+  return w ? w->time() : none;
+}
+void SetTimeScale(float scale) {
+  World::Current().SetTimeScale(scale);
+}
+}  // namespace Time
+
+World::World() : routines_(std::make_unique<RoutineScheduler>()) {
+  assert(!current_ && "only one World may exist at a time");
+  current_ = this;
+  scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
+  scenes_.back()->loaded_ = true;
+  scenes_.back()->persistent_ = true;
+  owned_.reserve(4096);
+  destroyQueue_.reserve(256);
+  destroyComponentQueue_.reserve(64);
+  startQueue_.reserve(256);
+  for (BehaviourList* l : {&update_, &lateUpdate_, &overlay_, &focus_, &pause_}) {
+    l->entries.reserve(1024);
+    l->pending.reserve(128);
+  }
+}
+
+World::~World() {
+  // Tear down without lifecycle calls into half-destroyed neighbours: OnDestroy runs for every
+  // awake component first, then the objects are freed.
+  for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) {
+    std::vector<GameObject*> roots = (*it)->roots_;
+    for (GameObject* r : roots) MarkForDestroy(*r);
+  }
+  FlushDestroyed();
+  routines_.reset();
+  current_ = nullptr;
+}
+
+World& World::Current() {
+  assert(current_ && "no World exists: create one first");
+  return *current_;
+}
+
+World* World::CurrentOrNull() {
+  return current_;
+}
+
+void World::SetTimeScale(float scale) {
+  time_.timeScale = std::max(0.0f, scale);
+}
+
+// ---------------------------------------------------------------- scenes
+
+Scene& World::CreateScene(std::string name, int buildIndex, bool loaded) {
+  scenes_.push_back(std::make_unique<Scene>(std::move(name), buildIndex));
+  Scene& s = *scenes_.back();
+  s.loaded_ = loaded;
+  if (!active_) active_ = &s;
+  return s;
+}
+
+std::vector<Scene*> World::scenes() const {
+  std::vector<Scene*> out;
+  for (const auto& s : scenes_) out.push_back(s.get());
+  return out;
+}
+
+Scene* World::FindScene(std::string_view name) const {
+  for (const auto& s : scenes_)
+    if (s->name() == name && !s->persistent_) return s.get();
+  return nullptr;
+}
+
+void World::ActivateScene(Scene& scene) {
+  if (scene.loaded_) return;
+  scene.loaded_ = true;
+  const std::vector<GameObject*> roots = scene.roots_;
+  for (GameObject* r : roots) Propagate(*r, true);
+}
+
+void World::UnloadScene(Scene& scene) {
+  assert(!scene.persistent_ && "the persistent scene is never unloaded");
+  scene.unloading_ = true;
+  const std::vector<GameObject*> roots = scene.roots_;
+  for (GameObject* r : roots) MarkForDestroy(*r);
+  FlushDestroyed();
+  if (active_ == &scene) active_ = nullptr;
+  std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
+  if (!active_)
+    for (const auto& s : scenes_)
+      if (!s->persistent_) active_ = s.get();
+}
+
+// ---------------------------------------------------------------- objects
+
+void World::RegisterObject(Object& o) {
+  o.handle_ = table_.Add(&o);
+  o.serial_ = NextSerial();
+}
+
+GameObject& World::CreateObject(std::string name, Scene* scene) {
+  if (!scene) scene = active_ ? active_ : &persistentScene();
+  auto owned = std::make_unique<GameObject>(std::move(name));
+  GameObject& go = *owned;
+  go.ownedIndex_ = owned_.size();
+  owned_.push_back(std::move(owned));
+  RegisterObject(go);
+  go.scene_ = scene;
+  scene->roots_.push_back(&go);
+  go.activeInHierarchy_ = scene->loaded_;
+  return go;
+}
+
+void World::OnComponentAdded(GameObject& object, Component& c) {
+  RegisterObject(c);
+  if (!object.activeInHierarchy_) return;
+  c.awoken_ = true;
+  c.Awake();
+  if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->enabled_ && !c.IsDestroying()) Enable(*b);
+}
+
+void World::OnBehaviourEnabledChanged(Behaviour& b) {
+  if (!b.gameObject().activeInHierarchy_ || b.IsDestroying()) return;
+  if (b.enabled_) {
+    Enable(b);
+  } else {
+    Disable(b);
+  }
+}
+
+void World::Enable(Behaviour& b) {
+  b.OnEnable();
+  if (!b.enabled_ || !b.gameObject().activeInHierarchy_) return;  // OnEnable switched it off
+  List(b);
+}
+
+void World::Disable(Behaviour& b) {
+  Unlist(b);
+  b.OnDisable();
+}
+
+void World::List(Behaviour& b) {
+  if (b.listed_) return;
+  b.listed_ = true;
+  const ComponentType& t = b.type();
+  if (!b.started_) startQueue_.push_back(&b);
+  if (t.Has(kHasUpdate)) update_.Add(b);
+  if (t.Has(kHasLateUpdate)) lateUpdate_.Add(b);
+  if (t.Has(kHasOverlay)) overlay_.Add(b);
+  if (t.Has(kHasFocus)) focus_.Add(b);
+  if (t.Has(kHasPause)) pause_.Add(b);
+}
+
+void World::Unlist(Behaviour& b) {
+  if (!b.listed_) return;
+  b.listed_ = false;
+  std::replace(startQueue_.begin(), startQueue_.end(), &b, static_cast<Behaviour*>(nullptr));
+  const ComponentType& t = b.type();
+  if (t.Has(kHasUpdate)) update_.Remove(b);
+  if (t.Has(kHasLateUpdate)) lateUpdate_.Remove(b);
+  if (t.Has(kHasOverlay)) overlay_.Remove(b);
+  if (t.Has(kHasFocus)) focus_.Remove(b);
+  if (t.Has(kHasPause)) pause_.Remove(b);
+}
+
+void World::OnActiveChanged(GameObject& object) {
+  const Transform* parent = object.transform().parent();
+  const bool parentActive =
+      parent ? parent->gameObject().activeInHierarchy_ : (object.scene_ && object.scene_->loaded_);
+  Propagate(object, parentActive);
+}
+
+void World::Propagate(GameObject& object, bool parentActive) {
+  const bool now = parentActive && object.activeSelf_ && !object.IsDestroying();
+  if (now != object.activeInHierarchy_) {
+    object.activeInHierarchy_ = now;
+    if (now) {
+      // Components added by an Awake are woken by AddComponent itself; walk by index.
+      for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.IsDestroying()) continue;
+        if (!c.awoken_) {
+          c.awoken_ = true;
+          c.Awake();
+          if (!object.activeInHierarchy_) return;  // Awake deactivated its own object
+        }
+        if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->enabled_) Enable(*b);
+        if (!object.activeInHierarchy_) return;
+      }
+    } else {
+      for (std::size_t i = 0; i < object.components_.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get()); b && b->listed_)
+          Disable(*b);
+      routines_->StopAllOn(object);
+    }
+  }
+  const std::vector<Transform*>& children = object.transform().children();
+  for (std::size_t i = 0; i < children.size(); ++i)
+    Propagate(children[i]->gameObject(), object.activeInHierarchy_);
+}
+
+void World::OnParentChanged(GameObject& object, Transform* oldParent) {
+  Transform* parent = object.transform().parent();
+  if (!oldParent && object.scene_) std::erase(object.scene_->roots_, &object);
+  if (parent) {
+    // A child lives in its parent's scene.
+    Scene* s = parent->gameObject().scene_;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      g->scene_ = s;
+      for (Transform* c : g->transform().children()) stack.push_back(&c->gameObject());
+    }
+  } else if (object.scene_) {
+    object.scene_->roots_.push_back(&object);
+  }
+  OnActiveChanged(object);
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+  if (object.transform().parent()) {
+    log::Warn("DontDestroyOnLoad only works for root objects ({})", object.Path());
+    return;
+  }
+  if (object.scene_) std::erase(object.scene_->roots_, &object);
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    g->scene_ = &persistentScene();
+    for (Transform* c : g->transform().children()) stack.push_back(&c->gameObject());
+  }
+  persistentScene().roots_.push_back(&object);
+}
+
+void World::MarkForDestroy(GameObject& object) {
+  if (object.IsDestroying()) return;
+  object.destroying_ = true;
+  destroyQueue_.push_back(&object);
+  for (Transform* c : object.transform().children()) MarkForDestroy(c->gameObject());
+}
+
+void World::Destroy(GameObject& object) {
+  MarkForDestroy(object);
+}
+
+void World::Destroy(Component& component) {
+  if (component.IsDestroying()) return;
+  component.destroying_ = true;
+  destroyComponentQueue_.push_back(&component);
+}
+
+void World::DestroyImmediate(GameObject& object) {
+  MarkForDestroy(object);
+  FlushDestroyed();
+}
+
+void World::FreeComponent(Component& c) {
+  if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->listed_) Disable(*b);
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) routines_->StopAll(*b);
+  if (c.awoken_) c.OnDestroy();
+  for (EngineSystem* s : systems_) s->OnComponentDestroyed(c);
+  table_.Remove(c.handle_);
+}
+
+void World::FreeObject(GameObject& object) {
+  routines_->StopAllOn(object);
+  for (auto& c : object.components_) FreeComponent(*c);
+  if (Transform* p = object.transform().parent_) {
+    auto& siblings = p->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), &object.transform()));
+  } else if (object.scene_) {
+    std::erase(object.scene_->roots_, &object);
+  }
+  for (Transform* child : object.transform().children_) child->parent_ = nullptr;
+  table_.Remove(object.handle_);
+  // Swap-remove from the owner list.
+  const std::size_t i = object.ownedIndex_;
+  std::swap(owned_[i], owned_.back());
+  owned_[i]->ownedIndex_ = i;
+  owned_.pop_back();
+}
+
+void World::FlushDestroyed() {
+  // OnDisable for the whole doomed set first, so no component sees a half-freed neighbour.
+  while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
+    std::vector<Component*> comps;
+    comps.swap(destroyComponentQueue_);
+    for (Component* c : comps) {
+      if (c->owner_->IsDestroying()) continue;  // freed with its object below
+      GameObject& owner = *c->owner_;
+      FreeComponent(*c);
+      auto& list = owner.components_;
+      list.erase(
+          std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }));
+    }
+    std::vector<GameObject*> doomed;
+    doomed.swap(destroyQueue_);
+    for (GameObject* g : doomed) {
+      if (g->activeInHierarchy_) {
+        g->activeInHierarchy_ = false;
+        for (auto& c : g->components_)
+          if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->listed_) Disable(*b);
+      }
+    }
+    // Children are freed before their parents (they were queued after them).
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) FreeObject(**it);
+  }
+}
+
+// ---------------------------------------------------------------- lookups
+
+void World::ForEachObject(bool includeInactive,
+                          const std::function<void(GameObject&)>& visit) const {
+  std::vector<GameObject*> stack;
+  for (const auto& s : scenes_) {
+    if (!s->loaded_) continue;
+    for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it) stack.push_back(*it);
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      if (g->IsDestroying()) continue;
+      if (!includeInactive && !g->activeInHierarchy_) continue;
+      visit(*g);
+      const auto& children = g->transform().children();
+      for (auto it = children.rbegin(); it != children.rend(); ++it)
+        stack.push_back(&(*it)->gameObject());
+    }
+  }
+}
+
+GameObject* World::Find(std::string_view name) const {
+  if (!name.empty() && name.front() == '/') {
+    GameObject* g = FindByPath(name);
+    return g && g->activeInHierarchy_ ? g : nullptr;
+  }
+  GameObject* found = nullptr;
+  ForEachObject(false, [&](GameObject& g) {
+    if (!found && g.name() == name) found = &g;
+  });
+  return found;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  ForEachObject(false, [&](GameObject& g) {
+    if (!found && g.CompareTag(tag)) found = &g;
+  });
+  return found;
+}
+
+void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+  ForEachObject(false, [&](GameObject& g) {
+    if (g.CompareTag(tag)) out.push_back(&g);
+  });
+}
+
+GameObject* World::FindByPath(std::string_view path) const {
+  if (path.empty() || path.front() != '/') return nullptr;
+  path.remove_prefix(1);
+  const std::size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  const std::string_view rest =
+      slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  for (const auto& s : scenes_) {
+    if (!s->loaded_) continue;
+    for (GameObject* r : s->roots_) {
+      if (r->name() != rootName || r->IsDestroying()) continue;
+      if (Transform* t = r->transform().Find(rest)) return &t->gameObject();
+    }
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::BehaviourList::Add(Behaviour& b) {
+  const ListEntry e{b.serial(), &b};
+  if (walking) {
+    pending.push_back(e);
+    return;
+  }
+  auto it = std::lower_bound(entries.begin(), entries.end(), e.serial,
+                             [](const ListEntry& x, std::uint64_t s) { return x.serial < s; });
+  entries.insert(it, e);
+}
+
+void World::BehaviourList::Remove(Behaviour& b) {
+  for (auto& p : pending)
+    if (p.behaviour == &b) p.behaviour = nullptr;
+  auto it = std::lower_bound(entries.begin(), entries.end(), b.serial(),
+                             [](const ListEntry& x, std::uint64_t s) { return x.serial < s; });
+  if (it != entries.end() && it->behaviour == &b) {
+    if (walking) {
+      it->behaviour = nullptr;
+      dirty = true;
+    } else {
+      entries.erase(it);
+    }
+  }
+}
+
+void World::BehaviourList::Settle() {
+  if (dirty) {
+    std::erase_if(entries, [](const ListEntry& e) { return e.behaviour == nullptr; });
+    dirty = false;
+  }
+  for (const ListEntry& e : pending) {
+    if (!e.behaviour) continue;
+    auto it = std::lower_bound(entries.begin(), entries.end(), e.serial,
+                               [](const ListEntry& x, std::uint64_t s) { return x.serial < s; });
+    entries.insert(it, e);
+  }
+  pending.clear();
+}
+
+template <class Fn>
+void World::Walk(BehaviourList& list, Fn&& fn) {
+  list.walking = true;
+  // Entries are only nulled while walking, never moved, so the index stays valid.
+  for (std::size_t i = 0; i < list.entries.size(); ++i) {
+    Behaviour* b = list.entries[i].behaviour;
+    if (b && b->started_) fn(*b);
+  }
+  list.walking = false;
+  list.Settle();
+}
+
+void World::AddSystem(EngineSystem& system) {
+  systems_.push_back(&system);
+}
+
+void World::RemoveSystem(EngineSystem& system) {
+  std::erase(systems_, &system);
+}
+
+void World::RunStart() {
+  // Behaviours enabled by a Start are started in the same pass.
+  for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+    Behaviour* b = startQueue_[i];
+    if (!b || b->started_ || !b->isActiveAndEnabled()) continue;
+    b->started_ = true;
+    b->Start();
+  }
+  startQueue_.clear();
+}
+
+void World::BeginFrame(float unscaledDelta) {
+  const float dt = std::min(std::max(unscaledDelta, 0.0f), time_.maximumDeltaTime);
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = dt;
+  time_.unscaledTime += dt;
+  time_.realtimeSinceStartup += unscaledDelta;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.time += time_.deltaTime;
+  inFrame_ = true;
+  for (EngineSystem* s : systems_) s->OnInput();
+}
+
+void World::RunSimulation() {
+  // Physics runs in fixed steps of scaled time.
+  fixedAccumulator_ += time_.deltaTime;
+  int steps = 0;
+  while (fixedAccumulator_ >= time_.fixedDeltaTime && steps < 8) {
+    fixedAccumulator_ -= time_.fixedDeltaTime;
+    ++steps;
+    for (EngineSystem* s : systems_) s->OnFixedStep(time_.fixedDeltaTime);
+  }
+  if (steps == 8) fixedAccumulator_ = 0;  // too far behind: drop the debt instead of spiralling
+  RunStart();
+  Walk(update_, [](Behaviour& b) { b.Update(); });
+  routines_->ResumeReady(time_);
+  for (EngineSystem* s : systems_) s->OnAnimate();
+  Walk(lateUpdate_, [](Behaviour& b) { b.LateUpdate(); });
+}
+
+void World::Draw() {
+  for (EngineSystem* s : systems_) s->OnDraw();
+}
+
+void World::DrawOverlays() {
+  Walk(overlay_, [](Behaviour& b) { b.OnOverlay(); });
+}
+
+void World::EndFrame() {
+  FlushDestroyed();
+  inFrame_ = false;
+  for (EngineSystem* s : systems_) s->OnEndOfFrame();
+}
+
+void World::Step(float unscaledDelta) {
+  BeginFrame(unscaledDelta);
+  RunSimulation();
+  Draw();
+  EndFrame();
+}
+
+void World::SetApplicationFocus(bool focused) {
+  Walk(focus_, [focused](Behaviour& b) { b.OnApplicationFocus(focused); });
+}
+
+void World::SetApplicationPause(bool paused) {
+  Walk(pause_, [paused](Behaviour& b) { b.OnApplicationPause(paused); });
+}
+
+}  // namespace lc
