@@ -62,3 +62,12 @@ bool ProjectSettings::HasTag(std::string_view tag) const {
 }
 
 }  // namespace lc
+
+#include "engine/core/screen.h"
+
+namespace lc {
+Screen& Screen::Current() {
+  static Screen screen;
+  return screen;
+}
+}  // namespace lc

@@ -87,8 +87,10 @@ int QueryColumn(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
 }
 
 Attempt FromError(sqlite3* db, int rc, std::string_view doing) {
-  return Refuse(IsContentError(rc) ? Verdict::BadFile : Verdict::Failed,
-                fmt::format("{}: {}", doing, detail::ErrorText(db)));
+  if ((rc & 0xff) == SQLITE_NOTADB) return Refuse(Verdict::BadFile, "it is not an SQLite database");
+  if (IsContentError(rc))
+    return Refuse(Verdict::BadFile, fmt::format("it is damaged: {}", detail::ErrorText(db)));
+  return Refuse(Verdict::Failed, fmt::format("{}: {}", doing, detail::ErrorText(db)));
 }
 
 // Reads only, so a bad file keeps the bytes it had.
