@@ -20,9 +20,11 @@ struct DataPaths {
   // default under $HOME (~/.local/share, ~/.local/state, ~/.cache). `dataDirOverride`
   // (`--data-dir`) replaces `data` only; a relative override is taken from the current folder.
   // Nothing is created here.
-  static DataPaths FromEnvironment(const std::optional<std::filesystem::path>& dataDirOverride = {});
-  static DataPaths FromEnvironment(const EnvironmentLookup& lookup,
-                                   const std::optional<std::filesystem::path>& dataDirOverride = {});
+  static DataPaths FromEnvironment(
+      const std::optional<std::filesystem::path>& dataDirOverride = {});
+  static DataPaths FromEnvironment(
+      const EnvironmentLookup& lookup,
+      const std::optional<std::filesystem::path>& dataDirOverride = {});
 };
 
 }  // namespace lc::store

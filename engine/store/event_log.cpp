@@ -22,8 +22,7 @@ Slot* EventLog::Queue<Slot>::Next() {
 EventLog::EventLog(SaveDatabase& database)
     : database_(database),
       insertAnalytics_(std::make_unique<detail::Statement>(
-          database.Handle(),
-          "INSERT INTO analytics_events(name, data, time) VALUES(?1, ?2, ?3)")),
+          database.Handle(), "INSERT INTO analytics_events(name, data, time) VALUES(?1, ?2, ?3)")),
       insertSocial_(std::make_unique<detail::Statement>(
           database.Handle(),
           "INSERT INTO social_events(tag, content, description, time) VALUES(?1, ?2, ?3, ?4)")) {
@@ -31,7 +30,9 @@ EventLog::EventLog(SaveDatabase& database)
   social_.slots.reserve(kReservedSlots);
 }
 
-EventLog::~EventLog() { Flush(); }
+EventLog::~EventLog() {
+  Flush();
+}
 
 void EventLog::AppendAnalytics(std::string_view name, std::string_view dataJson, double time) {
   PendingAnalytics* slot = analytics_.Next();
@@ -60,8 +61,7 @@ void EventLog::AppendSocial(std::string_view tag, std::string_view content,
 
 bool EventLog::Flush() {
   if (dropped_ > 0) {
-    log::Error("event log: the save database refused writes and {} events were dropped",
-               dropped_);
+    log::Error("event log: the save database refused writes and {} events were dropped", dropped_);
     dropped_ = 0;
   }
   if (analytics_.count == 0 && social_.count == 0) return true;

@@ -11,8 +11,7 @@
 namespace lc::store {
 
 Preferences::Preferences(SaveDatabase& database) : database_(database) {
-  detail::Statement read(database_.Handle(),
-                         "SELECT key, int_value, text_value FROM preferences");
+  detail::Statement read(database_.Handle(), "SELECT key, int_value, text_value FROM preferences");
   int rc;
   while ((rc = read.Step()) == SQLITE_ROW) {
     std::string key = read.ColumnText(0);
@@ -35,7 +34,9 @@ Preferences::Preferences(SaveDatabase& database) : database_(database) {
                detail::ErrorText(database_.Handle()));
 }
 
-bool Preferences::HasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
+bool Preferences::HasKey(std::string_view key) const {
+  return cache_.find(key) != cache_.end();
+}
 
 int Preferences::GetInt(std::string_view key, int defaultValue) const {
   auto it = cache_.find(key);
@@ -62,7 +63,9 @@ float Preferences::GetFloat(std::string_view key, float defaultValue) const {
   return ec == std::errc() && stop == end ? value : defaultValue;
 }
 
-void Preferences::SetInt(std::string_view key, int value) { Set(key, value); }
+void Preferences::SetInt(std::string_view key, int value) {
+  Set(key, value);
+}
 
 void Preferences::SetString(std::string_view key, std::string_view value) {
   auto it = cache_.find(key);

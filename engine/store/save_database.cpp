@@ -31,9 +31,9 @@ constexpr int kBusyTimeoutMs = 2000;
 // Files SQLite keeps beside the database; a stray journal or WAL next to a fresh file would be
 // replayed into it, so they always travel with the file they belong to.
 constexpr std::array<const char*, 3> kSiblings = {"-wal", "-shm", "-journal"};
-constexpr std::array<const char*, 6> kTables = {
-    "preferences",        "meta",        "analytics_events", "social_events",
-    "leaderboard_scores", "achievements"};
+constexpr std::array<const char*, 6> kTables = {"preferences",        "meta",
+                                                "analytics_events",   "social_events",
+                                                "leaderboard_scores", "achievements"};
 
 // Entry i takes the schema from version i to i + 1. Never edit a shipped entry: add one.
 constexpr std::array<const char*, SaveDatabase::kSchemaVersion> kMigrations = {
@@ -67,7 +67,9 @@ struct Attempt {
   std::string why;
 };
 
-Attempt Refuse(Verdict verdict, std::string why) { return {nullptr, verdict, std::move(why)}; }
+Attempt Refuse(Verdict verdict, std::string why) {
+  return {nullptr, verdict, std::move(why)};
+}
 
 bool IsContentError(int rc) {
   const int primary = rc & 0xff;
@@ -133,15 +135,15 @@ Attempt Migrate(Connection db) {
   const int from = rows.empty() ? 0 : std::atoi(rows[0].c_str());
   for (int version = from; version < SaveDatabase::kSchemaVersion; ++version) {
     // The version bump commits with the tables it describes, so a kill mid-way leaves either.
-    const std::string sql = fmt::format("BEGIN IMMEDIATE; {} PRAGMA user_version = {}; COMMIT;",
-                                        kMigrations[static_cast<std::size_t>(version)],
-                                        version + 1);
+    const std::string sql =
+        fmt::format("BEGIN IMMEDIATE; {} PRAGMA user_version = {}; COMMIT;",
+                    kMigrations[static_cast<std::size_t>(version)], version + 1);
     char* message = nullptr;
     int rc = sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, &message);
     sqlite3_free(message);
     if (rc != SQLITE_OK) {
-      Attempt failed = FromError(db.get(), rc, fmt::format("upgrading it to schema {} failed",
-                                                           version + 1));
+      Attempt failed =
+          FromError(db.get(), rc, fmt::format("upgrading it to schema {} failed", version + 1));
       detail::Exec(db.get(), "ROLLBACK");
       return failed;
     }
@@ -171,8 +173,9 @@ Attempt TryOpen(const std::filesystem::path& file) {
   if (int wal = QueryColumn(db.get(), "PRAGMA journal_mode = WAL", rows); wal != SQLITE_OK)
     return FromError(db.get(), wal, "switching it to WAL failed");
   if (rows.empty() || rows[0] != "wal")
-    log::Warn("save database {}: WAL is not available here (journal mode {}); writes will be slower",
-              file.string(), rows.empty() ? "?" : rows[0]);
+    log::Warn(
+        "save database {}: WAL is not available here (journal mode {}); writes will be slower",
+        file.string(), rows.empty() ? "?" : rows[0]);
   if (std::string error; !detail::Exec(db.get(), "PRAGMA synchronous = FULL", &error))
     return Refuse(Verdict::Failed, "setting synchronous mode failed: " + error);
   return Migrate(std::move(db));
@@ -252,7 +255,8 @@ SaveDatabase::OpenResult SaveDatabase::Open(const std::filesystem::path& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
-      result.error = fmt::format("cannot create the save folder {}: {}", dir.string(), ec.message());
+      result.error =
+          fmt::format("cannot create the save folder {}: {}", dir.string(), ec.message());
       log::Error("save database: {}", result.error);
       return result;
     }
@@ -286,7 +290,8 @@ SaveDatabase::OpenResult SaveDatabase::Open(const std::filesystem::path& dir) {
     result.database = std::make_unique<SaveDatabase>(PassKey{}, std::move(impl));
   } catch (const std::exception& e) {
     result.database.reset();
-    result.error = fmt::format("opening the save database in {} failed: {}", dir.string(), e.what());
+    result.error =
+        fmt::format("opening the save database in {} failed: {}", dir.string(), e.what());
     log::Error("save database: {}", result.error);
   }
   return result;
@@ -296,9 +301,13 @@ SaveDatabase::SaveDatabase(PassKey, std::unique_ptr<Impl> impl) : impl_(std::mov
 
 SaveDatabase::~SaveDatabase() = default;
 
-const std::filesystem::path& SaveDatabase::File() const { return impl_->file; }
+const std::filesystem::path& SaveDatabase::File() const {
+  return impl_->file;
+}
 
-sqlite3* SaveDatabase::Handle() const { return impl_->db.get(); }
+sqlite3* SaveDatabase::Handle() const {
+  return impl_->db.get();
+}
 
 bool SaveDatabase::Begin(Durability durability) {
   std::string error;

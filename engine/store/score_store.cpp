@@ -85,8 +85,12 @@ void ScoreStore::SetProgress(std::string_view id, float progress) {
   Write(id, {progress, progress >= 1.0f});
 }
 
-bool ScoreStore::IsUnlocked(std::string_view id) { return Read(id).unlocked; }
+bool ScoreStore::IsUnlocked(std::string_view id) {
+  return Read(id).unlocked;
+}
 
-float ScoreStore::Progress(std::string_view id) { return Read(id).progress; }
+float ScoreStore::Progress(std::string_view id) {
+  return Read(id).progress;
+}
 
 }  // namespace lc::store

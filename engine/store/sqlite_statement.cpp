@@ -30,7 +30,9 @@ void Statement::BindText(int index, std::string_view value) {
                     static_cast<int>(value.size()), SQLITE_STATIC);
 }
 
-int Statement::Step() { return stmt_ ? sqlite3_step(stmt_.get()) : SQLITE_MISUSE; }
+int Statement::Step() {
+  return stmt_ ? sqlite3_step(stmt_.get()) : SQLITE_MISUSE;
+}
 
 bool Statement::Run() {
   int rc;
@@ -48,11 +50,17 @@ void Statement::Reset() {
   sqlite3_clear_bindings(stmt_.get());
 }
 
-int Statement::ColumnType(int column) { return sqlite3_column_type(stmt_.get(), column); }
+int Statement::ColumnType(int column) {
+  return sqlite3_column_type(stmt_.get(), column);
+}
 
-std::int64_t Statement::ColumnInt(int column) { return sqlite3_column_int64(stmt_.get(), column); }
+std::int64_t Statement::ColumnInt(int column) {
+  return sqlite3_column_int64(stmt_.get(), column);
+}
 
-double Statement::ColumnReal(int column) { return sqlite3_column_double(stmt_.get(), column); }
+double Statement::ColumnReal(int column) {
+  return sqlite3_column_double(stmt_.get(), column);
+}
 
 std::string Statement::ColumnText(int column) {
   const auto* text = sqlite3_column_text(stmt_.get(), column);

@@ -12,6 +12,7 @@ struct PathsCase {
   std::map<std::string, std::string> environment;
   std::optional<std::filesystem::path> dataDirOverride;
   std::filesystem::path data, state, cache;
+  friend void PrintTo(const PathsCase& c, std::ostream* os) { *os << c.name; }
 };
 
 EnvironmentLookup From(const std::map<std::string, std::string>& environment) {
@@ -33,9 +34,9 @@ TEST_P(DataPathsTest, FollowsXdgWithFallbacks) {
 }
 
 const std::map<std::string, std::string> kAllSet = {{"HOME", "/home/p"},
-                                                     {"XDG_DATA_HOME", "/x/data"},
-                                                     {"XDG_STATE_HOME", "/x/state/"},
-                                                     {"XDG_CACHE_HOME", "/x/cache"}};
+                                                    {"XDG_DATA_HOME", "/x/data"},
+                                                    {"XDG_STATE_HOME", "/x/state/"},
+                                                    {"XDG_CACHE_HOME", "/x/cache"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Environments, DataPathsTest,
@@ -64,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "/home/p/.local/share/lastcall",
                   "/home/p/.local/state/lastcall",
                   "/home/p/.cache/lastcall"},
-        PathsCase{"Absolute", kAllSet, {}, "/x/data/lastcall", "/x/state/lastcall",
-                  "/x/cache/lastcall"},
+        PathsCase{
+            "Absolute", kAllSet, {}, "/x/data/lastcall", "/x/state/lastcall", "/x/cache/lastcall"},
         PathsCase{"Mixed",
                   {{"HOME", "/home/p"}, {"XDG_DATA_HOME", "/x/data"}, {"XDG_CACHE_HOME", "rel"}},
                   {},
@@ -77,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathsCase{"RelativeOverrideIsAnchoredNow", kAllSet, "saves",
                   std::filesystem::current_path() / "saves", "/x/state/lastcall",
                   "/x/cache/lastcall"},
-        PathsCase{"EmptyOverrideIsNoOverride", kAllSet, "", "/x/data/lastcall",
-                  "/x/state/lastcall", "/x/cache/lastcall"}),
+        PathsCase{"EmptyOverrideIsNoOverride", kAllSet, "", "/x/data/lastcall", "/x/state/lastcall",
+                  "/x/cache/lastcall"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(DataPathsHomeTest, WithoutAUsableHomeTheDefaultsAreStillAbsolute) {

@@ -82,6 +82,7 @@ struct BadFileCase {
   std::string name;
   std::function<void(const TempDir&)> make;
   std::string reason;  // part of the logged reason
+  friend void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
 };
 
 void MakeGarbage(const TempDir& dir) {
@@ -105,8 +106,7 @@ void MakeTruncated(const TempDir& dir) {
 void MakeNewerSchema(const TempDir& dir) {
   RawDb raw(dir.SaveFile());
   raw.Exec("CREATE TABLE preferences_v2(key TEXT PRIMARY KEY, value ANY)");
-  raw.Exec(
-      ("PRAGMA user_version = " + std::to_string(SaveDatabase::kSchemaVersion + 1)).c_str());
+  raw.Exec(("PRAGMA user_version = " + std::to_string(SaveDatabase::kSchemaVersion + 1)).c_str());
 }
 
 void MakeNewerSchemaStillInTheWal(const TempDir& dir) {
@@ -140,8 +140,8 @@ TEST_P(BadSaveFileTest, IsMovedAsideWithItsBytesAndAFreshSaveStarts) {
   ASSERT_TRUE(result.recovered);
   const std::filesystem::path moved = result.recovered->movedTo;
   EXPECT_EQ(moved.parent_path(), dir.path());
-  EXPECT_TRUE(std::regex_match(moved.filename().string(),
-                               std::regex(R"(save\.db\.corrupt-\d{8}-\d{6})")))
+  EXPECT_TRUE(
+      std::regex_match(moved.filename().string(), std::regex(R"(save\.db\.corrupt-\d{8}-\d{6})")))
       << moved;
   EXPECT_NE(result.recovered->reason.find(c.reason), std::string::npos) << result.recovered->reason;
 
@@ -174,8 +174,8 @@ TEST_P(BadSaveFileTest, IsMovedAsideWithItsBytesAndAFreshSaveStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadSaveFileTest,
-    ::testing::Values(BadFileCase{"Garbage", MakeGarbage, "not a database"},
-                      BadFileCase{"Truncated", MakeTruncated, "integrity check failed"},
+    ::testing::Values(BadFileCase{"Garbage", MakeGarbage, "not an SQLite database"},
+                      BadFileCase{"Truncated", MakeTruncated, "damaged"},
                       BadFileCase{"NewerSchema", MakeNewerSchema, "newer build"},
                       BadFileCase{"NewerSchemaInWal", MakeNewerSchemaStillInTheWal, "newer build"},
                       BadFileCase{"AnotherProgramsDatabase", MakeForeign, "another program"}),
