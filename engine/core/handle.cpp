@@ -1,8 +1,18 @@
 #include "engine/core/handle.h"
 
+#include <atomic>
 #include <cassert>
 
 namespace lc {
+namespace {
+// Generations come from one process-wide counter, so a handle from an earlier world (a test's,
+// or a static weak reference) never matches a slot of a later one.
+std::atomic<std::uint32_t> nextGeneration{1};
+std::uint32_t NewGeneration() {
+  std::uint32_t g = nextGeneration.fetch_add(1, std::memory_order_relaxed);
+  return g == 0 ? nextGeneration.fetch_add(1, std::memory_order_relaxed) : g;
+}
+}  // namespace
 
 ObjectTable::ObjectTable() {
   slots_.reserve(4096);
@@ -16,7 +26,7 @@ Handle ObjectTable::Add(Object* object) {
     free_.pop_back();
   } else {
     index = static_cast<std::uint32_t>(slots_.size());
-    slots_.push_back(Slot{});
+    slots_.push_back(Slot{nullptr, NewGeneration()});
   }
   slots_[index].object = object;
   ++live_;
@@ -27,7 +37,7 @@ void ObjectTable::Remove(Handle handle) {
   assert(Resolve(handle) && "ObjectTable::Remove: handle is not live");
   Slot& s = slots_[handle.index];
   s.object = nullptr;
-  if (++s.generation == 0) s.generation = 1;  // zero is the empty handle
+  s.generation = NewGeneration();
   free_.push_back(handle.index);
   --live_;
 }

@@ -1,0 +1,36 @@
+#include "engine/store/save_services.h"
+
+#include <cassert>
+
+#include "engine/core/log.h"
+
+namespace lc::store {
+namespace {
+SaveServices* current = nullptr;
+}
+
+std::unique_ptr<SaveServices> SaveServices::Open(const std::filesystem::path& dir, std::string& error) {
+  SaveDatabase::OpenResult r = SaveDatabase::Open(dir);
+  if (!r) {
+    error = r.error;
+    return nullptr;
+  }
+  return std::make_unique<SaveServices>(std::move(r.database));
+}
+
+SaveServices::SaveServices(std::unique_ptr<SaveDatabase> database)
+    : database_(std::move(database)), prefs_(*database_), events_(*database_), scores_(*database_) {
+  assert(!current && "only one SaveServices may be open at a time");
+  current = this;
+}
+
+SaveServices::~SaveServices() {
+  events_.Flush();
+  if (current == this) current = nullptr;
+}
+
+SaveServices* SaveServices::Current() { return current; }
+
+Preferences* CurrentPrefs() { return current ? &current->prefs() : nullptr; }
+
+}  // namespace lc::store

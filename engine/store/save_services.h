@@ -1,0 +1,41 @@
+#pragma once
+// The open save database and the stores over it, for game code: an explicit engine singleton
+// the app makes at start-up (tests make their own over a temporary folder).
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/store/event_log.h"
+#include "engine/store/preferences.h"
+#include "engine/store/save_database.h"
+#include "engine/store/score_store.h"
+
+namespace lc::store {
+
+class SaveServices {
+ public:
+  // Opens `<dir>/save.db` (moving a bad file aside); null with `error` set when it cannot.
+  static std::unique_ptr<SaveServices> Open(const std::filesystem::path& dir, std::string& error);
+  explicit SaveServices(std::unique_ptr<SaveDatabase> database);  // becomes the current one
+  ~SaveServices();
+  SaveServices(const SaveServices&) = delete;
+  SaveServices& operator=(const SaveServices&) = delete;
+
+  static SaveServices* Current();
+
+  SaveDatabase& database() { return *database_; }
+  Preferences& prefs() { return prefs_; }
+  EventLog& events() { return events_; }
+  ScoreStore& scores() { return scores_; }
+
+ private:
+  std::unique_ptr<SaveDatabase> database_;
+  Preferences prefs_;
+  EventLog events_;
+  ScoreStore scores_;
+};
+
+// The current preferences; null when no save is open (game code then keeps defaults).
+Preferences* CurrentPrefs();
+
+}  // namespace lc::store
