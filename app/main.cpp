@@ -1,1 +1,58 @@
-int main() { return 0; }
+// lastcall: the game. Opens the window, or runs headless for tests, benchmarks and QA scripts.
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "app/engine_host.h"
+#include "app/headless_runner.h"
+#include "engine/automation/driver.h"
+#include "engine/core/log.h"
+
+namespace {
+
+constexpr const char* kVersion = "0.1.0";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Last Call: a third-person cover shooter for touch screens."};
+  lc::RunOptions run;
+  lc::HostOptions host;
+  std::string contentDir, dataDir;
+  bool automation = false, verbose = false;
+  cli.set_version_flag("--version", kVersion);
+  cli.add_flag("--headless", run.headless, "Run without window or sound");
+  cli.add_option("--scene", run.scene, "Scene to start in (default: the first scene of the game)");
+  auto* frames =
+      cli.add_option("--frames", run.frames, "Headless: frames to run")->check(CLI::PositiveNumber);
+  cli.add_option("--seconds", run.seconds, "Headless: game seconds to run")
+      ->excludes(frames)
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--seed", host.seed, "Seed of the game's random generator");
+  cli.add_option("--fixed-dt", run.fixedDt, "Headless: frame delta in seconds")
+      ->check(CLI::Range(0.0001, 1.0));
+  cli.add_option("--data-dir", dataDir,
+                 "Folder of the save database (default $XDG_DATA_HOME/lastcall)");
+  cli.add_option("--content", contentDir, "Content folder (default: found beside the program)");
+  cli.add_flag("--automation", automation,
+               "Read JSON commands on standard input and answer on standard output (see README)");
+  cli.add_flag("--verbose", verbose, "Log debug lines too");
+  CLI11_PARSE(cli, argc, argv);
+
+  if (verbose) lc::log::SetMinimumLevel(lc::log::Level::Debug);
+  host.executableDir = std::filesystem::path(argv[0]).parent_path();
+  if (host.executableDir.empty()) host.executableDir = ".";
+  if (!contentDir.empty()) host.contentDir = contentDir;
+  if (!dataDir.empty()) host.dataDir = dataDir;
+
+  lc::EngineHost engine;
+  std::string error;
+  if (!engine.Start(host, error)) {
+    std::fprintf(stderr, "lastcall: %s\n", error.c_str());
+    return 2;
+  }
+  if (automation) return lc::RunAutomation(engine, run, std::cin, std::cout);
+  return lc::RunHeadless(engine, run);
+}

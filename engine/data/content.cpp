@@ -5,7 +5,8 @@
 namespace lc::data {
 
 Content::Content() {
-  RegisterLoader(Prefab::kAssetKind, [](const Content& c, std::string_view name, std::string& error) {
+  RegisterLoader(Prefab::kAssetKind, [](const Content& c, std::string_view name,
+                                        std::string& error) {
     return std::shared_ptr<const Asset>(Prefab::Load(c.PrefabPath(name), std::string(name), error));
   });
 }
@@ -23,17 +24,20 @@ void Content::SetRoot(std::filesystem::path root) {
 std::filesystem::path Content::Locate(const std::filesystem::path& executableDir) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  for (const fs::path& candidate :
-       {executableDir / "content", executableDir / ".." / "content",
-        executableDir / ".." / "share" / "lastcall" / "content", fs::current_path(ec) / "content"}) {
+  for (const fs::path& candidate : {executableDir / "content", executableDir / ".." / "content",
+                                    executableDir / ".." / "share" / "lastcall" / "content",
+                                    fs::current_path(ec) / "content"}) {
     if (fs::exists(candidate / "project.json", ec)) return fs::weakly_canonical(candidate, ec);
   }
   return {};
 }
 
-void Content::RegisterLoader(std::string kind, Loader loader) { loaders_[std::move(kind)] = std::move(loader); }
+void Content::RegisterLoader(std::string kind, Loader loader) {
+  loaders_[std::move(kind)] = std::move(loader);
+}
 
-std::shared_ptr<const Asset> Content::Load(std::string_view kind, std::string_view name, std::string& error) {
+std::shared_ptr<const Asset> Content::Load(std::string_view kind, std::string_view name,
+                                           std::string& error) {
   std::string key = std::string(kind) + ":" + std::string(name);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
   if (name.empty() || name.front() == '/' || name.find("..") != std::string_view::npos) {

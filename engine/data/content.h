@@ -28,7 +28,8 @@ class Content {
 
   void RegisterLoader(std::string kind, Loader loader);
   // Loaded once, then shared; null with `error` set when it cannot be loaded.
-  std::shared_ptr<const Asset> Load(std::string_view kind, std::string_view name, std::string& error);
+  std::shared_ptr<const Asset> Load(std::string_view kind, std::string_view name,
+                                    std::string& error);
   void ClearCache() { cache_.clear(); }
 
   std::filesystem::path ScenePath(std::string_view name) const;

@@ -31,7 +31,8 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
   return Build(prefab.root(), prefab.file(), parent, nullptr, nullptr);
 }
 
-GameObject* Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, Transform* parent) {
+GameObject* Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                        Transform* parent) {
   return Build(prefab.root(), prefab.file(), parent, &position, &rotation);
 }
 
@@ -41,7 +42,8 @@ GameObject* Instantiate(const GameObject& original, Transform* parent) {
 
 GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
                         Transform* parent) {
-  return Build(DescribeObject(original), "copy of " + original.Path(), parent, &position, &rotation);
+  return Build(DescribeObject(original), "copy of " + original.Path(), parent, &position,
+               &rotation);
 }
 
 }  // namespace lc::data

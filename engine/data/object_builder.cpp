@@ -15,6 +15,7 @@ struct ObjectBuilder::Pending {
   std::function<bool(GameObject&, std::string&)> assign;
   std::string where;  // "file: /Object: Type.field"
   Ref<GameObject> localRoot;
+  std::string localName;  // the root's name when the field was read: an instance may rename it
 };
 
 class ObjectBuilder::Context final : public FieldReadContext {
@@ -28,6 +29,7 @@ class ObjectBuilder::Context final : public FieldReadContext {
     p->assign = std::move(assign);
     p->where = where_;
     p->localRoot = localRoot_;
+    if (localRoot_) p->localName = localRoot_->name();
     b_.pending_.push_back(std::move(p));
   }
   std::shared_ptr<const Asset> LoadAsset(std::string_view kind, std::string_view name,
@@ -82,7 +84,8 @@ bool ObjectBuilder::ApplyCommon(GameObject& go, const Json& d, const std::string
     if (!it->is_string()) return Fail(file, &go, "", "", "\"tag\" must be a text");
     const std::string tag = it->get<std::string>();
     if (!ProjectSettings::Current().HasTag(tag))
-      return Fail(file, &go, "", "", "unknown tag \"" + tag + "\" (tags are listed in project.json)");
+      return Fail(file, &go, "", "",
+                  "unknown tag \"" + tag + "\" (tags are listed in project.json)");
     go.SetTag(tag);
   }
   if (auto it = d.find("layer"); it != d.end()) {
@@ -90,7 +93,8 @@ bool ObjectBuilder::ApplyCommon(GameObject& go, const Json& d, const std::string
     if (it->is_number_integer()) layer = it->get<int>();
     if (it->is_string()) layer = ProjectSettings::Current().NameToLayer(it->get<std::string>());
     if (layer < 0 || layer > 31)
-      return Fail(file, &go, "", "", "unknown layer " + it->dump() + " (layers are named in project.json)");
+      return Fail(file, &go, "", "",
+                  "unknown layer " + it->dump() + " (layers are named in project.json)");
     go.SetLayer(layer);
   }
   if (auto it = d.find("transform"); it != d.end()) {
@@ -131,11 +135,14 @@ bool ObjectBuilder::ApplyFields(Component& c, const Json& fields, GameObject* lo
       std::string known;
       for (const FieldInfo* fi : type.fields()) known += (known.empty() ? "" : ", ") + fi->name;
       return Fail(file, &c.gameObject(), type.name(), key,
-                  "unknown field (" + (known.empty() ? std::string("it has none") : "fields: " + known) + ")");
+                  "unknown field (" +
+                      (known.empty() ? std::string("it has none") : "fields: " + known) + ")");
     }
-    Context ctx(*this, localRoot, file + ": " + c.gameObject().Path() + ": " + std::string(type.name()) + "." + key);
+    Context ctx(*this, localRoot,
+                file + ": " + c.gameObject().Path() + ": " + std::string(type.name()) + "." + key);
     std::string err;
-    if (!info->read(c, f.value(), ctx, err)) return Fail(file, &c.gameObject(), type.name(), key, err);
+    if (!info->read(c, f.value(), ctx, err))
+      return Fail(file, &c.gameObject(), type.name(), key, err);
   }
   return true;
 }
@@ -159,10 +166,11 @@ bool ObjectBuilder::AddComponents(GameObject& go, const Json& list, GameObject* 
 GameObject* ObjectBuilder::BuildInto(const Json& d, Transform* parent, GameObject* localRoot,
                                      const std::string& file) {
   if (!d.is_object()) {
-    Fail(file, parent ? &parent->gameObject() : nullptr, "", "", "an object description must be a JSON object");
+    Fail(file, parent ? &parent->gameObject() : nullptr, "", "",
+         "an object description must be a JSON object");
     return nullptr;
   }
-  static const char* const kKeys[] = {"name",     "tag",      "layer",  "active",   "transform",
+  static const char* const kKeys[] = {"name",       "tag",      "layer",  "active",   "transform",
                                       "components", "children", "prefab", "overrides"};
   for (auto it = d.begin(); it != d.end(); ++it) {
     bool known = false;
@@ -176,7 +184,8 @@ GameObject* ObjectBuilder::BuildInto(const Json& d, Transform* parent, GameObjec
   bool active = true;
   if (auto it = d.find("active"); it != d.end()) {
     if (!it->is_boolean()) {
-      Fail(file, parent ? &parent->gameObject() : nullptr, "", "", "\"active\" must be true or false");
+      Fail(file, parent ? &parent->gameObject() : nullptr, "", "",
+           "\"active\" must be true or false");
       return nullptr;
     }
     active = it->get<bool>();
@@ -187,7 +196,8 @@ GameObject* ObjectBuilder::BuildInto(const Json& d, Transform* parent, GameObjec
   if (auto it = d.find("prefab"); it != d.end()) {
     isInstance = true;
     if (!it->is_string()) {
-      Fail(file, parent ? &parent->gameObject() : nullptr, "", "", "\"prefab\" must be a prefab name");
+      Fail(file, parent ? &parent->gameObject() : nullptr, "", "",
+           "\"prefab\" must be a prefab name");
       return nullptr;
     }
     std::string err;
@@ -217,7 +227,8 @@ GameObject* ObjectBuilder::BuildInto(const Json& d, Transform* parent, GameObjec
           const ComponentType* type = ComponentRegistry::Instance().Find(c.key());
           Component* comp = type ? t->gameObject().GetComponent(*type) : nullptr;
           if (!comp) {
-            Fail(file, &t->gameObject(), c.key(), "", "override of a component the object does not have");
+            Fail(file, &t->gameObject(), c.key(), "",
+                 "override of a component the object does not have");
             return nullptr;
           }
           if (!ApplyFields(*comp, c.value(), localRoot, file)) return nullptr;
@@ -247,7 +258,8 @@ GameObject* ObjectBuilder::BuildInto(const Json& d, Transform* parent, GameObjec
       return nullptr;
     }
     for (const Json& child : *it)
-      if (!BuildInto(child, &go->transform(), localRoot == go ? go : localRoot, file)) return nullptr;
+      if (!BuildInto(child, &go->transform(), localRoot == go ? go : localRoot, file))
+        return nullptr;
   }
   return go;
 }
@@ -265,18 +277,21 @@ bool ObjectBuilder::Finish() {
       break;
     }
     if (GameObject* local = p->localRoot.Get()) {
-      const std::string prefix = "/" + local->name();
+      const std::string prefix = "/" + p->localName;
       if (path == prefix) {
         target = local;
       } else if (path.substr(0, prefix.size() + 1) == prefix + "/") {
-        if (Transform* t = local->transform().Find(path.substr(prefix.size() + 1))) target = &t->gameObject();
+        if (Transform* t = local->transform().Find(path.substr(prefix.size() + 1)))
+          target = &t->gameObject();
       }
     }
     if (!target) {
       // The scene being built (not yet loaded, so not seen by the world's lookups), then the rest.
       const std::size_t slash = path.find('/', 1);
-      const std::string_view rootName = path.substr(1, slash == std::string_view::npos ? path.npos : slash - 1);
-      const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+      const std::string_view rootName =
+          path.substr(1, slash == std::string_view::npos ? path.npos : slash - 1);
+      const std::string_view rest =
+          slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
       for (GameObject* r : scene_.roots()) {
         if (r->name() != rootName || r->IsDestroying()) continue;
         if (Transform* t = r->transform().Find(rest)) {

@@ -12,6 +12,7 @@ namespace lc::data {
 
 // Fills `settings` (keeping the built-in layers and tags); false with `error` naming the file
 // and entry.
-bool LoadProjectFile(const std::filesystem::path& file, ProjectSettings& settings, std::string& error);
+bool LoadProjectFile(const std::filesystem::path& file, ProjectSettings& settings,
+                     std::string& error);
 
 }  // namespace lc::data

@@ -40,11 +40,14 @@ SceneManager& SceneManager::Current() {
   return *current;
 }
 
-SceneManager* SceneManager::CurrentOrNull() { return current; }
+SceneManager* SceneManager::CurrentOrNull() {
+  return current;
+}
 
 std::string SceneManager::NameOf(int buildIndex) const {
   const auto& scenes = ProjectSettings::Current().scenes;
-  return buildIndex >= 0 && buildIndex < static_cast<int>(scenes.size()) ? scenes[buildIndex] : std::string();
+  return buildIndex >= 0 && buildIndex < static_cast<int>(scenes.size()) ? scenes[buildIndex]
+                                                                         : std::string();
 }
 
 std::string SceneManager::activeSceneName() const {
@@ -86,7 +89,8 @@ bool SceneManager::Start(Job& job) {
     Fail(job, path.string() + ": a scene file is {\"objects\": [...]}");
     return false;
   }
-  job.scene = &world_.CreateScene(job.name, ProjectSettings::Current().SceneBuildIndex(job.name), false);
+  job.scene =
+      &world_.CreateScene(job.name, ProjectSettings::Current().SceneBuildIndex(job.name), false);
   job.builder = std::make_unique<ObjectBuilder>(world_, *job.scene, path.string());
   return true;
 }
@@ -94,7 +98,8 @@ bool SceneManager::Start(Job& job) {
 // Builds a batch of roots; true once the scene is completely built.
 bool SceneManager::Advance(Job& job) {
   const auto& objects = job.file["objects"];
-  const std::size_t end = job.immediate ? objects.size() : std::min(objects.size(), job.next + batch_);
+  const std::size_t end =
+      job.immediate ? objects.size() : std::min(objects.size(), job.next + batch_);
   for (; job.next < end; ++job.next) {
     if (!job.builder->Build(objects[job.next], nullptr)) {
       Fail(job, job.builder->error());
@@ -143,7 +148,9 @@ void SceneManager::LoadScene(std::string_view name) {
   jobs_.push_back(std::move(job));
 }
 
-void SceneManager::LoadScene(int buildIndex) { LoadScene(NameOf(buildIndex)); }
+void SceneManager::LoadScene(int buildIndex) {
+  LoadScene(NameOf(buildIndex));
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
   auto job = std::make_unique<Job>();

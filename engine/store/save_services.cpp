@@ -9,7 +9,8 @@ namespace {
 SaveServices* current = nullptr;
 }
 
-std::unique_ptr<SaveServices> SaveServices::Open(const std::filesystem::path& dir, std::string& error) {
+std::unique_ptr<SaveServices> SaveServices::Open(const std::filesystem::path& dir,
+                                                 std::string& error) {
   SaveDatabase::OpenResult r = SaveDatabase::Open(dir);
   if (!r) {
     error = r.error;
@@ -29,8 +30,12 @@ SaveServices::~SaveServices() {
   if (current == this) current = nullptr;
 }
 
-SaveServices* SaveServices::Current() { return current; }
+SaveServices* SaveServices::Current() {
+  return current;
+}
 
-Preferences* CurrentPrefs() { return current ? &current->prefs() : nullptr; }
+Preferences* CurrentPrefs() {
+  return current ? &current->prefs() : nullptr;
+}
 
 }  // namespace lc::store

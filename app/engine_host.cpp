@@ -1,0 +1,70 @@
+#include "app/engine_host.h"
+
+#include "engine/core/log.h"
+#include "engine/core/project_settings.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/data/content.h"
+#include "engine/data/project_file.h"
+#include "engine/data/scene_manager.h"
+#include "engine/store/data_paths.h"
+#include "engine/store/save_services.h"
+#include "game/register_game.h"
+
+namespace lc {
+
+struct EngineHost::Impl {
+  // Declaration order is construction order; teardown runs in reverse.
+  std::unique_ptr<store::SaveServices> save;
+  std::unique_ptr<World> world;
+  std::unique_ptr<data::SceneManager> scenes;
+};
+
+EngineHost::EngineHost() : impl_(std::make_unique<Impl>()) {}
+
+EngineHost::~EngineHost() {
+  if (!impl_) return;
+  impl_->scenes.reset();
+  impl_->world.reset();
+  impl_->save.reset();
+}
+
+bool EngineHost::Start(const HostOptions& options, std::string& error) {
+  const store::DataPaths paths = store::DataPaths::FromEnvironment(options.dataDir);
+  log::SetFile(paths.state / "lastcall.log");
+
+  const std::filesystem::path content =
+      options.contentDir ? *options.contentDir : data::Content::Locate(options.executableDir);
+  if (content.empty()) {
+    error = "the content folder (with project.json) was not found; pass --content DIR";
+    return false;
+  }
+  data::Content::Current().SetRoot(content);
+  ProjectSettings::Current() = ProjectSettings();
+  if (!data::LoadProjectFile(content / "project.json", ProjectSettings::Current(), error))
+    return false;
+
+  impl_->save = store::SaveServices::Open(paths.data, error);
+  if (!impl_->save) return false;
+
+  Random::InitState(options.seed);
+  RegisterGameComponents();
+  impl_->world = std::make_unique<World>();
+  impl_->scenes = std::make_unique<data::SceneManager>(*impl_->world);
+  return true;
+}
+
+World& EngineHost::world() {
+  return *impl_->world;
+}
+
+data::SceneManager& EngineHost::scenes() {
+  return *impl_->scenes;
+}
+
+void EngineHost::Step(float dt) {
+  impl_->world->Step(dt);
+  impl_->save->events().Flush();
+}
+
+}  // namespace lc

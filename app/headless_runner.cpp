@@ -1,0 +1,56 @@
+#include "app/headless_runner.h"
+
+#include <cstdio>
+#include <istream>
+#include <ostream>
+
+#include "app/engine_host.h"
+#include "engine/automation/driver.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/data/scene_manager.h"
+
+namespace lc {
+namespace {
+
+bool LoadFirstScene(EngineHost& engine, const RunOptions& options) {
+  const std::string scene = options.scene.empty() ? kDefaultScene : options.scene;
+  std::string error;
+  if (!engine.scenes().LoadSceneNow(scene, error)) {
+    std::fprintf(stderr, "lastcall: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunHeadless(EngineHost& engine, const RunOptions& options) {
+  if (!LoadFirstScene(engine, options)) return 2;
+  bool failed = false;
+  engine.scenes().SetLoadFailedHandler([&](const std::string&) { failed = true; });
+  const float dt = static_cast<float>(options.fixedDt);
+  long frames = options.frames;
+  if (frames == 0)
+    frames =
+        static_cast<long>((options.seconds > 0 ? options.seconds : 3.0) / options.fixedDt + 0.5);
+  World& world = engine.world();
+  for (long i = 0; i < frames && !failed; ++i) engine.Step(dt);
+  std::size_t objects = 0;
+  world.ForEachObject(true, [&](GameObject&) { ++objects; });
+  std::printf("ran scene \"%s\" headless: %lld frames, %.3f s of game time, %zu objects\n",
+              engine.scenes().activeSceneName().c_str(),
+              static_cast<long long>(world.time().frameCount), world.time().time, objects);
+  return failed ? 2 : 0;
+}
+
+int RunAutomation(EngineHost& engine, const RunOptions& options, std::istream& in,
+                  std::ostream& out) {
+  // Answers own standard output; the log goes to standard error and the log file.
+  if (!options.scene.empty() && !LoadFirstScene(engine, options)) return 2;
+  const float dt = static_cast<float>(options.fixedDt);
+  automation::Driver driver(engine.world(), [&engine, dt] { engine.Step(dt); });
+  return driver.Run(in, out);
+}
+
+}  // namespace lc

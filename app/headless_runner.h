@@ -1,0 +1,26 @@
+#pragma once
+// Runs the game without a window: a fixed frame delta and a seeded generator, so the same seed
+// and input give the same run.
+#include <iosfwd>
+#include <string>
+
+namespace lc {
+
+class EngineHost;
+
+struct RunOptions {
+  bool headless = false;
+  std::string scene;
+  long frames = 0;
+  double seconds = 0;
+  double fixedDt = 1.0 / 60.0;
+};
+
+// The scene a run starts in when none is asked for.
+inline constexpr const char* kDefaultScene = "Nightclub 1";
+
+int RunHeadless(EngineHost& engine, const RunOptions& options);
+int RunAutomation(EngineHost& engine, const RunOptions& options, std::istream& in,
+                  std::ostream& out);
+
+}  // namespace lc

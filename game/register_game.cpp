@@ -1,0 +1,7 @@
+#include "game/register_game.h"
+
+namespace lc {
+
+void RegisterGameComponents() {}
+
+}  // namespace lc

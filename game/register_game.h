@@ -1,0 +1,5 @@
+#pragma once
+// Registers every component type of the game's subsystems (idempotent).
+namespace lc {
+void RegisterGameComponents();
+}
