@@ -7,6 +7,7 @@
 #include "engine/data/content.h"
 #include "engine/data/project_file.h"
 #include "engine/data/scene_manager.h"
+#include "engine/platform/platform_services.h"
 #include "engine/store/data_paths.h"
 #include "engine/store/save_services.h"
 #include "game/register_game.h"
@@ -16,6 +17,7 @@ namespace lc {
 struct EngineHost::Impl {
   // Declaration order is construction order; teardown runs in reverse.
   std::unique_ptr<store::SaveServices> save;
+  std::unique_ptr<platform::PlatformServices> platform;
   std::unique_ptr<World> world;
   std::unique_ptr<data::SceneManager> scenes;
 };
@@ -26,6 +28,7 @@ EngineHost::~EngineHost() {
   if (!impl_) return;
   impl_->scenes.reset();
   impl_->world.reset();
+  impl_->platform.reset();
   impl_->save.reset();
 }
 
@@ -46,6 +49,11 @@ bool EngineHost::Start(const HostOptions& options, std::string& error) {
 
   impl_->save = store::SaveServices::Open(paths.data, error);
   if (!impl_->save) return false;
+  impl_->platform = std::make_unique<platform::PlatformServices>(impl_->save.get());
+  if (const auto services = content / "config" / "services.json";
+      std::filesystem::exists(services)) {
+    if (!impl_->platform->LoadConfig(services, error)) return false;
+  }
 
   Random::InitState(options.seed);
   RegisterGameComponents();

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
+#include "engine/store/save_services.h"
 
 namespace lc {
 namespace {
@@ -21,6 +22,40 @@ bool LoadFirstScene(EngineHost& engine, const RunOptions& options) {
     return false;
   }
   return true;
+}
+
+std::int64_t SinceId(const automation::Json& c) {
+  auto it = c.find("since");
+  return it != c.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
+}
+
+// The stored analytics and social events, oldest first, after the id given as "since".
+void AddEventCommands(automation::Driver& driver) {
+  driver.AddCommand(
+      "events", [](const automation::Json& c, automation::Json& a, std::string& error) {
+        store::SaveServices* save = store::SaveServices::Current();
+        if (!save) return error = "no save database is open", false;
+        automation::Json list = automation::Json::array();
+        for (const auto& row : save->events().AnalyticsSince(SinceId(c)))
+          list.push_back({{"id", row.id},
+                          {"name", row.name},
+                          {"data", automation::Json::parse(row.data, nullptr, false)}});
+        a["events"] = std::move(list);
+        return true;
+      });
+  driver.AddCommand("social_events",
+                    [](const automation::Json& c, automation::Json& a, std::string& error) {
+                      store::SaveServices* save = store::SaveServices::Current();
+                      if (!save) return error = "no save database is open", false;
+                      automation::Json list = automation::Json::array();
+                      for (const auto& row : save->events().SocialSince(SinceId(c)))
+                        list.push_back({{"id", row.id},
+                                        {"tag", row.tag},
+                                        {"content", row.content},
+                                        {"description", row.description}});
+                      a["events"] = std::move(list);
+                      return true;
+                    });
 }
 
 }  // namespace
@@ -50,6 +85,7 @@ int RunAutomation(EngineHost& engine, const RunOptions& options, std::istream& i
   if (!options.scene.empty() && !LoadFirstScene(engine, options)) return 2;
   const float dt = static_cast<float>(options.fixedDt);
   automation::Driver driver(engine.world(), [&engine, dt] { engine.Step(dt); });
+  AddEventCommands(driver);
   return driver.Run(in, out);
 }
 

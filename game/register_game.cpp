@@ -1,7 +1,9 @@
 #include "game/register_game.h"
 
+#include "game/services/register_services.h"
+
 namespace lc {
 
-void RegisterGameComponents() {}
+void RegisterGameComponents() { RegisterServicesComponents(); }
 
 }  // namespace lc
