@@ -1,0 +1,71 @@
+// The lastcall program as a person or a QA script runs it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Result {
+  int status = -1;  // the exit code; -1 when the program did not exit normally (a crash)
+  std::string output;
+};
+
+Result RunLastCall(const std::string& args, const std::string& input = "") {
+  const auto data = std::filesystem::temp_directory_path() / "lc-cli-test";
+  std::string cmd = "'" LC_LASTCALL "' " + args + " --data-dir '" + data.string() + "' 2>&1";
+  if (!input.empty()) cmd = "printf '" + input + "' | " + cmd;
+  Result r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
+  const int raw = pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+const std::string kFixtures = "--content '" LC_FIXTURES_DIR "/cli'";
+
+TEST(Cli, HelpAndVersion) {
+  Result help = RunLastCall("--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* flag : {"--headless", "--scene", "--frames", "--seconds", "--seed", "--fixed-dt",
+                           "--data-dir", "--automation", "--version"})
+    EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+  EXPECT_EQ(RunLastCall("--version").status, 0);
+  EXPECT_NE(RunLastCall("--no-such-flag").status, 0);
+}
+
+TEST(Cli, BadContentStopsWithAClearMessageAndNoCrash) {
+  Result bad = RunLastCall("--headless " + kFixtures + " --scene UnknownField --frames 5");
+  EXPECT_EQ(bad.status, 2) << bad.output;
+  EXPECT_NE(bad.output.find("UnknownField.json: /A: AnalyticsManager.sped: unknown field"),
+            std::string::npos)
+      << bad.output;
+  Result json = RunLastCall("--headless " + kFixtures + " --scene BadJson --frames 5");
+  EXPECT_EQ(json.status, 2);
+  EXPECT_NE(json.output.find("BadJson.json:3:"), std::string::npos) << json.output;
+  Result missing = RunLastCall("--headless --content /nonexistent-content-dir --frames 5");
+  EXPECT_EQ(missing.status, 2);
+}
+
+TEST(Cli, HeadlessRunSaysWhatItDid) {
+  Result r = RunLastCall("--headless " + kFixtures + " --scene Plain --frames 30");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("ran scene \"Plain\" headless: 30 frames"), std::string::npos)
+      << r.output;
+}
+
+TEST(Cli, AutomationAnswersOneLinePerCommand) {
+  Result r = RunLastCall("--automation " + kFixtures,
+                         "{\"cmd\":\"load_scene\",\"name\":\"Plain\"}\\n{\"cmd\":\"step\","
+                         "\"frames\":3}\\n{\"cmd\":\"quit\"}\\n");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("{\"frame\":3,\"ok\":true,"), std::string::npos) << r.output;
+}
+
+}  // namespace
