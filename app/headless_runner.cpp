@@ -7,12 +7,15 @@
 #include "app/engine_host.h"
 #include "engine/automation/driver.h"
 #include "engine/core/log.h"
+#include "engine/core/state_hash.h"
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
 #include "engine/store/save_services.h"
 
 namespace lc {
 namespace {
+
+constexpr long kStateHashInterval = 600;
 
 bool LoadFirstScene(EngineHost& engine, const RunOptions& options) {
   const std::string scene = options.scene.empty() ? kDefaultScene : options.scene;
@@ -70,12 +73,17 @@ int RunHeadless(EngineHost& engine, const RunOptions& options) {
     frames =
         static_cast<long>((options.seconds > 0 ? options.seconds : 3.0) / options.fixedDt + 0.5);
   World& world = engine.world();
-  for (long i = 0; i < frames && !failed; ++i) engine.Step(dt);
+  for (long i = 0; i < frames && !failed; ++i) {
+    engine.Step(dt);
+    if (world.time().frameCount % kStateHashInterval == 0)
+      log::Info("state hash at frame {}: {:016x}", world.time().frameCount, StateHash(world));
+  }
   std::size_t objects = 0;
   world.ForEachObject(true, [&](GameObject&) { ++objects; });
-  std::printf("ran scene \"%s\" headless: %lld frames, %.3f s of game time, %zu objects\n",
-              engine.scenes().activeSceneName().c_str(),
-              static_cast<long long>(world.time().frameCount), world.time().time, objects);
+  std::printf(
+      "ran scene \"%s\" headless: %lld frames, %.3f s of game time, %zu objects, state %016llx\n",
+      engine.scenes().activeSceneName().c_str(), static_cast<long long>(world.time().frameCount),
+      world.time().time, objects, static_cast<unsigned long long>(StateHash(world)));
   return failed ? 2 : 0;
 }
 

@@ -221,15 +221,14 @@ void World::OnParentChanged(GameObject& object, Transform* oldParent) {
   Transform* parent = object.transform().parent();
   if (!oldParent && object.scene_) std::erase(object.scene_->roots_, &object);
   if (parent) {
-    // A child lives in its parent's scene.
+    // A child lives in its parent's scene. Recursion instead of a work list: pools re-parent
+    // during play and must not allocate.
     Scene* s = parent->gameObject().scene_;
-    std::vector<GameObject*> stack{&object};
-    while (!stack.empty()) {
-      GameObject* g = stack.back();
-      stack.pop_back();
-      g->scene_ = s;
-      for (Transform* c : g->transform().children()) stack.push_back(&c->gameObject());
-    }
+    auto assign = [s](auto& self, GameObject& g) -> void {
+      g.scene_ = s;
+      for (Transform* c : g.transform().children()) self(self, c->gameObject());
+    };
+    if (object.scene_ != s) assign(assign, object);
   } else if (object.scene_) {
     object.scene_->roots_.push_back(&object);
   }
