@@ -1,9 +1,15 @@
 #include "game/register_game.h"
 
+#include "game/core/register_core.h"
 #include "game/services/register_services.h"
+#include "game/spawning/register_spawning.h"
 
 namespace lc {
 
-void RegisterGameComponents() { RegisterServicesComponents(); }
+void RegisterGameComponents() {
+  RegisterServicesComponents();
+  RegisterCoreGameComponents();
+  RegisterSpawningComponents();
+}
 
 }  // namespace lc

@@ -1,0 +1,5 @@
+#pragma once
+namespace lc {
+// Registers GameMode and GameplayStats (idempotent).
+void RegisterCoreGameComponents();
+}  // namespace lc

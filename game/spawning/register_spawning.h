@@ -1,0 +1,5 @@
+#pragma once
+namespace lc {
+// Registers SpawnTables (idempotent).
+void RegisterSpawningComponents();
+}  // namespace lc
