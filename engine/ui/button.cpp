@@ -1,0 +1,52 @@
+#include "engine/ui/button.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/ui/canvas_group.h"
+
+namespace lc {
+
+void Button::Reflect(TypeBuilder<Button>& t) {
+  t.Field("interactable", &Button::interactable);
+  t.Field("onClick", &Button::onClick, "methods called on a click");
+  t.Field("onPointerDown", &Button::onPointerDown, "methods called when a press goes down");
+  t.Method("Press", &Button::Press);
+}
+
+bool Button::IsInteractable() const {
+  return interactable && isActiveAndEnabled() && GroupStateOf(gameObject()).interactable;
+}
+
+void Button::Call(const std::vector<ButtonBinding>& bindings, const char* list) {
+  for (std::size_t i = 0; i < bindings.size(); ++i) {
+    std::string error;
+    if (!bindings[i].Invoke(error))
+      log::Error("button {}: {} item {}: {}", gameObject().Path(), list, i, error);
+  }
+}
+
+bool Button::Click() {
+  if (!IsInteractable()) return false;
+  Call(onClick, "onClick");
+  // By index: a listener may add another one.
+  for (std::size_t i = 0; i < clickListeners_.size(); ++i) clickListeners_[i]();
+  return true;
+}
+
+void Button::OnPointerDown(const ui::PointerEvent&) {
+  if (!IsInteractable()) return;
+  ++pressed_;
+  Call(onPointerDown, "onPointerDown");
+}
+
+void Button::OnPointerUp(const ui::PointerEvent&) {
+  if (pressed_ > 0) --pressed_;
+}
+
+void Button::OnPointerClick(const ui::PointerEvent&) {
+  Click();
+}
+
+}  // namespace lc

@@ -1,0 +1,48 @@
+#pragma once
+// Routes pointer presses to the UI: a press (a touch that begins, or the mouse's primary button
+// going down) goes to the topmost raycast target under it and from there to the nearest object,
+// itself or above, that handles the event (see pointer_events.h); a release over the same object
+// is a click. Also keeps the "selected UI object": the button last pressed, or none.
+//
+// One per scene is enough; the most recently enabled one is current. It routes in its Update.
+#include <array>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/type_builder.h"
+#include "engine/ui/pointer_events.h"
+
+namespace lc {
+
+class EventSystem : public Behaviour {
+ public:
+  static void Reflect(TypeBuilder<EventSystem>& t);
+  static EventSystem* current();
+
+  GameObject* currentSelectedGameObject() const { return selected_.Get(); }
+  void SetSelectedGameObject(GameObject* object) { selected_.Set(object); }
+  // Whether the pointer (a finger id, or ui::kMousePointerId) is over a raycast target now.
+  bool IsPointerOverUI(int pointerId = ui::kMousePointerId) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  struct Pointer {
+    bool down = false;
+    int id = 0;
+    Vec2 pressPosition{0};
+    Ref<GameObject> pressed;  // got OnPointerDown (or would have): gets OnPointerUp
+    Ref<GameObject> clickable;
+  };
+  void Press(int id, Vec2 position);
+  void Release(int id, Vec2 position, bool click);
+  Pointer* Find(int id);
+  void ClearSelectedObject() { selected_.Reset(); }
+
+  std::array<Pointer, 12> pointers_{};
+  Ref<GameObject> selected_;
+};
+
+}  // namespace lc

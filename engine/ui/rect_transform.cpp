@@ -1,0 +1,153 @@
+#include "engine/ui/rect_transform.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+
+namespace lc {
+
+// Without a rect above it an element is placed against a zero-size rect at its parent's origin,
+// so its anchoredPosition is simply its local position.
+RectTransform::Frame RectTransform::FrameOf(const Transform* parent) {
+  if (!parent) return {};
+  const GameObject& go = parent->gameObject();
+  if (const auto* rt = go.GetComponent<RectTransform>()) return {rt->rect().size(), rt->pivot()};
+  if (const auto* canvas = go.GetComponent<Canvas>(); canvas && canvas->isRootCanvas())
+    return {canvas->size(), Vec2(0.5f)};
+  return {};
+}
+
+void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
+  t.Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin,
+             "fraction of the parent rect, [0, 1] each");
+  t.Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax,
+             "fraction of the parent rect, [0, 1] each");
+  t.Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot,
+             "fraction of its own rect, (0.5, 0.5) is the centre");
+  t.Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta,
+             "canvas units added to the anchors' span");
+  t.Property("anchoredPosition", &RectTransform::anchoredPosition,
+             &RectTransform::SetAnchoredPosition,
+             "canvas units from the anchor reference point to the pivot");
+}
+
+Handle RectTransform::ParentHandle() const {
+  const Transform* p = transform().parent();
+  return p ? p->gameObject().handle() : Handle{};
+}
+
+Vec2 RectTransform::SizeIn(const Frame& parent) const {
+  return parent.size * (anchorMax_ - anchorMin_) + sizeDelta_;
+}
+
+ui::Rect RectTransform::rect() const {
+  Vec2 size;
+  if (const auto* canvas = GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
+    size = canvas->size();
+  } else {
+    size = SizeIn(FrameOf(transform().parent()));
+  }
+  const Vec2 min = -pivot_ * size;
+  return {min.x, min.y, size.x, size.y};
+}
+
+Vec2 RectTransform::AnchorReference(const Frame& parent) const {
+  const Vec2 parentMin = -parent.pivot * parent.size;
+  const Vec2 a = parentMin + anchorMin_ * parent.size;
+  const Vec2 b = parentMin + anchorMax_ * parent.size;
+  return a + (b - a) * pivot_;
+}
+
+Vec2 RectTransform::CurrentReference() const {
+  // After a re-parent the local position is kept and measured against the new parent.
+  if (!referenceKnown_ || ParentHandle() != referenceParent_) return AnchorReference();
+  return lastReference_;
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+  return Vec2(transform().localPosition()) - CurrentReference();
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+  const Vec2 ref = AnchorReference();
+  Vec3 local = transform().localPosition();
+  local.x = ref.x + v.x;
+  local.y = ref.y + v.y;
+  transform().SetLocalPosition(local);
+  lastReference_ = ref;
+  referenceParent_ = ParentHandle();
+  referenceKnown_ = true;
+}
+
+void RectTransform::SetAnchorMin(Vec2 v) {
+  const Vec2 a = anchoredPosition();
+  anchorMin_ = v;
+  SetAnchoredPosition(a);
+}
+
+void RectTransform::SetAnchorMax(Vec2 v) {
+  const Vec2 a = anchoredPosition();
+  anchorMax_ = v;
+  SetAnchoredPosition(a);
+}
+
+void RectTransform::SetPivot(Vec2 v) {
+  const Vec2 a = anchoredPosition();
+  pivot_ = v;
+  SetAnchoredPosition(a);
+}
+
+void RectTransform::SetSizeDelta(Vec2 v) {
+  // The own reference point does not depend on the own size; children catch up in the pass.
+  sizeDelta_ = v;
+}
+
+void RectTransform::Awake() {
+  if (referenceKnown_) return;
+  lastReference_ = AnchorReference();
+  referenceParent_ = ParentHandle();
+  referenceKnown_ = true;
+}
+
+RectTransform::Frame RectTransform::ApplyLayout(const Frame& parentFrame) {
+  const Handle parent = ParentHandle();
+  const Vec2 ref = AnchorReference(parentFrame);
+  if (referenceKnown_ && parent == referenceParent_ && ref != lastReference_) {
+    Vec3 local = transform().localPosition();
+    local.x += ref.x - lastReference_.x;
+    local.y += ref.y - lastReference_.y;
+    transform().SetLocalPosition(local);
+  }
+  lastReference_ = ref;
+  referenceParent_ = parent;
+  referenceKnown_ = true;
+  return {SizeIn(parentFrame), pivot_};
+}
+
+void RectTransform::GetWorldCorners(std::array<Vec3, 4>& out) const {
+  const ui::Rect r = rect();
+  const Transform& t = transform();
+  out[0] = t.TransformPoint({r.x, r.y, 0});
+  out[1] = t.TransformPoint({r.x, r.y + r.height, 0});
+  out[2] = t.TransformPoint({r.x + r.width, r.y + r.height, 0});
+  out[3] = t.TransformPoint({r.x + r.width, r.y, 0});
+}
+
+ui::Rect RectTransform::screenRect() const {
+  std::array<Vec3, 4> c;
+  GetWorldCorners(c);
+  Vec2 min(c[0]), max(c[0]);
+  for (const Vec3& p : c) {
+    min = glm::min(min, Vec2(p));
+    max = glm::max(max, Vec2(p));
+  }
+  return ui::Rect::MinMax(min, max);
+}
+
+bool RectTransform::ContainsScreenPoint(Vec2 pixel) const {
+  const Vec3 local = transform().InverseTransformPoint({pixel.x, pixel.y, 0});
+  return rect().Contains(Vec2(local));
+}
+
+}  // namespace lc

@@ -1,0 +1,78 @@
+#pragma once
+// The layout of a UI element inside its parent's rect: anchors (fractions of the parent rect),
+// a pivot (fraction of its own rect), the pivot's offset from the anchors and the size beyond
+// the anchors' span. Sizes and offsets are in the canvas's units; the root canvas is scaled so
+// that world space is screen pixels with the origin at the bottom left, and the element's
+// Transform position is its pivot point in pixels (x, y, 0).
+//
+// The Transform stays the truth for the position: code may move an element with
+// transform().SetPosition(screenPoint) and anchoredPosition follows. When the parent rect
+// changes (the window is resized, an anchor or size above changes), the layout pass moves the
+// element so that its anchoredPosition is kept.
+#include <array>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/type_builder.h"
+#include "engine/ui/rect.h"
+
+namespace lc {
+
+class RectTransform : public Behaviour {
+ public:
+  static void Reflect(TypeBuilder<RectTransform>& t);
+
+  Vec2 anchorMin() const { return anchorMin_; }
+  Vec2 anchorMax() const { return anchorMax_; }
+  Vec2 pivot() const { return pivot_; }
+  Vec2 sizeDelta() const { return sizeDelta_; }
+  Vec2 anchoredPosition() const;
+  // Each setter keeps the anchoredPosition (so the element moves when its anchors or pivot do).
+  void SetAnchorMin(Vec2 v);
+  void SetAnchorMax(Vec2 v);
+  void SetPivot(Vec2 v);
+  void SetSizeDelta(Vec2 v);
+  void SetAnchoredPosition(Vec2 v);
+
+  // Its own rect in local units, relative to its pivot.
+  ui::Rect rect() const;
+  // The four corners in world space (screen pixels): bottom left, top left, top right,
+  // bottom right. Rotation and scale of the element and its parents are applied.
+  void GetWorldCorners(std::array<Vec3, 4>& out) const;
+  // The bounding box of the world corners, in screen pixels.
+  ui::Rect screenRect() const;
+  // Whether the screen point lies on the (possibly rotated) rect, edges included.
+  bool ContainsScreenPoint(Vec2 pixel) const;
+
+  void Awake() override;
+
+  // The parent rect an element is laid out in: its size and pivot, in the parent's units.
+  struct Frame {
+    Vec2 size{0};
+    Vec2 pivot{0};
+  };
+  // The layout pass (UiSystem), top-down: keeps anchoredPosition across changes of the parent
+  // rect and returns the frame its children are laid out in.
+  Frame ApplyLayout(const Frame& parent);
+  // The frame children of `parent` are laid out in (zero-size when it has no rect).
+  static Frame FrameOf(const Transform* parent);
+
+ private:
+  Vec2 AnchorReference() const { return AnchorReference(FrameOf(transform().parent())); }
+  Vec2 AnchorReference(const Frame& parent) const;
+  Vec2 SizeIn(const Frame& parent) const;
+  Handle ParentHandle() const;
+  // The reference the current local position is measured from.
+  Vec2 CurrentReference() const;
+
+  Vec2 anchorMin_{0.5f, 0.5f};
+  Vec2 anchorMax_{0.5f, 0.5f};
+  Vec2 pivot_{0.5f, 0.5f};
+  Vec2 sizeDelta_{100, 100};
+  Vec2 lastReference_{0};
+  Handle referenceParent_;
+  bool referenceKnown_ = false;
+};
+
+}  // namespace lc

@@ -1,0 +1,125 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/input_system.h"
+
+namespace lc {
+namespace {
+
+struct Seen {
+  std::vector<Touch> touches;
+  bool mouse = false;
+  Vec2 mousePosition{0};
+  friend bool operator==(const Seen& a, const Seen& b) {
+    if (a.touches.size() != b.touches.size() || a.mouse != b.mouse ||
+        a.mousePosition != b.mousePosition)
+      return false;
+    for (std::size_t i = 0; i < a.touches.size(); ++i) {
+      const Touch &x = a.touches[i], &y = b.touches[i];
+      if (x.fingerId != y.fingerId || x.position != y.position || x.phase != y.phase ||
+          x.deltaPosition != y.deltaPosition || x.tapCount != y.tapCount)
+        return false;
+    }
+    return true;
+  }
+};
+
+Seen Snapshot(const Input& in) {
+  Seen s;
+  for (int i = 0; i < in.touchCount(); ++i) s.touches.push_back(in.GetTouch(i));
+  s.mouse = in.GetMouseButton(0);
+  s.mousePosition = in.mousePosition();
+  return s;
+}
+
+std::filesystem::path TempFile(const std::string& name) {
+  return std::filesystem::temp_directory_path() /
+         (name + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+          std::to_string(reinterpret_cast<std::uintptr_t>(&name)) + ".jsonl");
+}
+
+TEST(InputReplay, ReplayReproducesTheRecordedFramesAndIgnoresLiveInput) {
+  const std::filesystem::path file = TempFile("lc-input");
+  const float dts[] = {1 / 60.f, 1 / 30.f, 1 / 60.f, 0.05f, 1 / 60.f, 1 / 60.f, 1 / 60.f};
+  std::vector<Seen> recorded;
+  {
+    World world;
+    Input input;
+    InputSystem system(input);
+    world.AddSystem(system);
+    std::string error;
+    ASSERT_TRUE(system.StartRecording(file, error)) << error;
+    for (std::size_t f = 0; f < std::size(dts); ++f) {
+      if (f == 1) input.Inject(0, TouchPhase::Began, {10.25f, 20.5f});
+      if (f == 2) input.Inject(0, TouchPhase::Moved, {1.0f / 3.0f, 700.1f});
+      if (f == 3) {
+        input.Inject(4, TouchPhase::Began, {300, 300});  // quick tap: Began, then Ended
+        input.Inject(4, TouchPhase::Ended, {300, 300});
+        input.InjectMouseButton(0, true, {50.5f, 60.5f});
+      }
+      if (f == 5) input.Inject(0, TouchPhase::Ended, {2, 700});
+      world.Step(dts[f]);
+      recorded.push_back(Snapshot(input));
+    }
+  }
+  {
+    World world;
+    Input input;
+    InputSystem system(input);
+    world.AddSystem(system);
+    std::string error;
+    ASSERT_TRUE(system.StartReplay(file, error)) << error;
+    for (std::size_t f = 0; f < std::size(dts); ++f) {
+      ASSERT_TRUE(system.NextReplayDelta().has_value());
+      EXPECT_EQ(*system.NextReplayDelta(), dts[f]) << "frame " << f;
+      input.Inject(9, TouchPhase::Began, {1, 1});  // live input is ignored while replaying
+      world.Step(*system.NextReplayDelta());
+      EXPECT_TRUE(Snapshot(input) == recorded[f]) << "frame " << f;
+    }
+    EXPECT_FALSE(system.NextReplayDelta().has_value());
+  }
+  std::filesystem::remove(file);
+}
+
+struct BadFile {
+  const char* name;
+  const char* content;
+  const char* message;
+};
+
+TEST(InputReplay, MalformedRecordingsAreRefusedNamingTheLine) {
+  const BadFile cases[] = {
+      {"no header", "{\"frame\":0,\"dt\":0.1,\"events\":[]}\n", "line 1: expected the header"},
+      {"unknown kind",
+       "{\"format\":\"lastcall-input\",\"version\":1,\"screen\":[540,960]}\n"
+       "{\"frame\":0,\"dt\":0.1,\"events\":[]}\n"
+       "{\"frame\":1,\"dt\":0.1,\"events\":[[\"poke\",0,1,2]]}\n",
+       "line 3: event 0: unknown kind \"poke\""},
+      {"frame gap",
+       "{\"format\":\"lastcall-input\",\"version\":1,\"screen\":[540,960]}\n"
+       "{\"frame\":1,\"dt\":0.1,\"events\":[]}\n",
+       "line 2: expected \"frame\": 0"},
+      {"not json", "{\"format\":\"lastcall-input\",\"version\":1,\"screen\":[540,960]}\n{oops\n",
+       "line 2: not a JSON object"},
+  };
+  for (const BadFile& c : cases) {
+    const std::filesystem::path file = TempFile(c.name);
+    std::ofstream(file) << c.content;
+    World world;
+    Input input;
+    InputSystem system(input);
+    std::string error;
+    EXPECT_FALSE(system.StartReplay(file, error)) << c.name;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+    std::filesystem::remove(file);
+  }
+}
+
+}  // namespace
+}  // namespace lc
