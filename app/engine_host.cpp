@@ -7,9 +7,13 @@
 #include "engine/data/content.h"
 #include "engine/data/project_file.h"
 #include "engine/data/scene_manager.h"
+#include "engine/input/input.h"
+#include "engine/input/input_system.h"
 #include "engine/platform/platform_services.h"
 #include "engine/store/data_paths.h"
 #include "engine/store/save_services.h"
+#include "engine/ui/ui_components.h"
+#include "engine/ui/ui_system.h"
 #include "game/register_game.h"
 
 namespace lc {
@@ -19,6 +23,10 @@ struct EngineHost::Impl {
   std::unique_ptr<store::SaveServices> save;
   std::unique_ptr<platform::PlatformServices> platform;
   std::unique_ptr<World> world;
+  // Systems run their frame stages in the order they are made: input first, then layout.
+  std::unique_ptr<Input> input;
+  std::unique_ptr<InputSystem> inputSystem;
+  std::unique_ptr<UiSystem> ui;
   std::unique_ptr<data::SceneManager> scenes;
 };
 
@@ -27,6 +35,9 @@ EngineHost::EngineHost() : impl_(std::make_unique<Impl>()) {}
 EngineHost::~EngineHost() {
   if (!impl_) return;
   impl_->scenes.reset();
+  impl_->ui.reset();
+  impl_->inputSystem.reset();
+  impl_->input.reset();
   impl_->world.reset();
   impl_->platform.reset();
   impl_->save.reset();
@@ -56,8 +67,14 @@ bool EngineHost::Start(const HostOptions& options, std::string& error) {
   }
 
   Random::InitState(options.seed);
+  RegisterUiComponents();
   RegisterGameComponents();
   impl_->world = std::make_unique<World>();
+  impl_->input = std::make_unique<Input>();
+  impl_->inputSystem = std::make_unique<InputSystem>(*impl_->input);
+  impl_->world->AddSystem(*impl_->inputSystem);
+  impl_->ui = std::make_unique<UiSystem>();
+  impl_->world->AddSystem(*impl_->ui);
   impl_->scenes = std::make_unique<data::SceneManager>(*impl_->world);
   return true;
 }
@@ -68,6 +85,10 @@ World& EngineHost::world() {
 
 data::SceneManager& EngineHost::scenes() {
   return *impl_->scenes;
+}
+
+InputSystem& EngineHost::inputSystem() {
+  return *impl_->inputSystem;
 }
 
 void EngineHost::Step(float dt) {

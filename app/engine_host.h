@@ -12,6 +12,7 @@
 namespace lc {
 
 class World;
+class InputSystem;
 namespace data {
 class SceneManager;
 }
@@ -32,6 +33,7 @@ class EngineHost {
   bool Start(const HostOptions& options, std::string& error);
   World& world();
   data::SceneManager& scenes();
+  InputSystem& inputSystem();
   // One frame of `dt` seconds, with the end-of-frame work (flushing event logs) done.
   void Step(float dt);
 

@@ -10,6 +10,8 @@
 #include "engine/core/state_hash.h"
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
+#include "engine/input/input.h"
+#include "engine/input/input_system.h"
 #include "engine/store/save_services.h"
 
 namespace lc {
@@ -30,6 +32,41 @@ bool LoadFirstScene(EngineHost& engine, const RunOptions& options) {
 std::int64_t SinceId(const automation::Json& c) {
   auto it = c.find("since");
   return it != c.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
+}
+
+// A touch at a screen pixel (origin bottom left), taking effect on the next step.
+void AddTouchCommand(automation::Driver& driver) {
+  driver.AddCommand("touch", [](const automation::Json& c, automation::Json&, std::string& error) {
+    Input* input = Input::CurrentOrNull();
+    if (!input) return error = "no input layer", false;
+    auto number = [&](const char* key, double& out) {
+      auto it = c.find(key);
+      if (it == c.end() || !it->is_number()) return false;
+      out = it->get<double>();
+      return true;
+    };
+    double id = 0, x = 0, y = 0;
+    if (!number("id", id) || !number("x", x) || !number("y", y))
+      return error = "\"id\", \"x\" and \"y\" (numbers) are required", false;
+    auto phaseIt = c.find("phase");
+    if (phaseIt == c.end() || !phaseIt->is_string()) return error = "\"phase\" is required", false;
+    std::string phaseName = phaseIt->get<std::string>();
+    for (char& ch : phaseName) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    static constexpr std::pair<const char*, TouchPhase> kPhases[] = {
+        {"began", TouchPhase::Began},
+        {"moved", TouchPhase::Moved},
+        {"stationary", TouchPhase::Stationary},
+        {"ended", TouchPhase::Ended},
+        {"canceled", TouchPhase::Canceled}};
+    for (const auto& [name, phase] : kPhases) {
+      if (phaseName == name) {
+        input->Inject(static_cast<int>(id), phase,
+                      Vec2(static_cast<float>(x), static_cast<float>(y)));
+        return true;
+      }
+    }
+    return error = "\"phase\" is one of began, moved, stationary, ended, canceled", false;
+  });
 }
 
 // The stored analytics and social events, oldest first, after the id given as "since".
@@ -61,10 +98,25 @@ void AddEventCommands(automation::Driver& driver) {
                     });
 }
 
+// Starts recording or replaying input as asked; false (with the message printed) on failure.
+bool StartInputFiles(EngineHost& engine, const RunOptions& options) {
+  std::string error;
+  if (!options.recordFile.empty() &&
+      !engine.inputSystem().StartRecording(options.recordFile, error)) {
+    std::fprintf(stderr, "lastcall: %s\n", error.c_str());
+    return false;
+  }
+  if (!options.replayFile.empty() && !engine.inputSystem().StartReplay(options.replayFile, error)) {
+    std::fprintf(stderr, "lastcall: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunHeadless(EngineHost& engine, const RunOptions& options) {
-  if (!LoadFirstScene(engine, options)) return 2;
+  if (!LoadFirstScene(engine, options) || !StartInputFiles(engine, options)) return 2;
   bool failed = false;
   engine.scenes().SetLoadFailedHandler([&](const std::string&) { failed = true; });
   const float dt = static_cast<float>(options.fixedDt);
@@ -73,8 +125,15 @@ int RunHeadless(EngineHost& engine, const RunOptions& options) {
     frames =
         static_cast<long>((options.seconds > 0 ? options.seconds : 3.0) / options.fixedDt + 0.5);
   World& world = engine.world();
-  for (long i = 0; i < frames && !failed; ++i) {
-    engine.Step(dt);
+  const bool replaying = !options.replayFile.empty();
+  for (long i = 0; (replaying || i < frames) && !failed; ++i) {
+    float step = dt;
+    if (replaying) {
+      const auto recorded = engine.inputSystem().NextReplayDelta();
+      if (!recorded) break;  // the recording is over
+      step = *recorded;
+    }
+    engine.Step(step);
     if (world.time().frameCount % kStateHashInterval == 0)
       log::Info("state hash at frame {}: {:016x}", world.time().frameCount, StateHash(world));
   }
@@ -94,6 +153,7 @@ int RunAutomation(EngineHost& engine, const RunOptions& options, std::istream& i
   const float dt = static_cast<float>(options.fixedDt);
   automation::Driver driver(engine.world(), [&engine, dt] { engine.Step(dt); });
   AddEventCommands(driver);
+  AddTouchCommand(driver);
   return driver.Run(in, out);
 }
 

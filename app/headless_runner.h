@@ -14,6 +14,8 @@ struct RunOptions {
   long frames = 0;
   double seconds = 0;
   double fixedDt = 1.0 / 60.0;
+  std::string recordFile;  // store this run's input, frame by frame
+  std::string replayFile;  // run the recorded input (and frame deltas) instead of live input
 };
 
 // The scene a run starts in when none is asked for.

@@ -38,6 +38,10 @@ int main(int argc, char** argv) {
   cli.add_option("--content", contentDir, "Content folder (default: found beside the program)");
   cli.add_flag("--automation", automation,
                "Read JSON commands on standard input and answer on standard output (see README)");
+  auto* record = cli.add_option("--record", run.recordFile, "Store this run's input in FILE");
+  cli.add_option("--replay", run.replayFile, "Replay the input stored in FILE")
+      ->excludes(record)
+      ->check(CLI::ExistingFile);
   cli.add_flag("--verbose", verbose, "Log debug lines too");
   CLI11_PARSE(cli, argc, argv);
 

@@ -69,3 +69,27 @@ TEST(Cli, AutomationAnswersOneLinePerCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string StateOf(const std::string& output) {
+  const auto at = output.find("state ");
+  return at == std::string::npos ? std::string() : output.substr(at, 22);
+}
+
+TEST(Cli, SameSeedSameRunAndAReplayReproducesIt) {
+  const auto rec = std::filesystem::temp_directory_path() / "lc-cli-record.jsonl";
+  Result a = RunLastCall("--headless " + kFixtures +
+                         " --scene Plain --frames 90 --seed 5 --record '" + rec.string() + "'");
+  Result b = RunLastCall("--headless " + kFixtures + " --scene Plain --frames 90 --seed 5");
+  Result c = RunLastCall("--headless " + kFixtures + " --scene Plain --seed 5 --replay '" +
+                         rec.string() + "'");
+  ASSERT_EQ(a.status, 0) << a.output;
+  EXPECT_FALSE(StateOf(a.output).empty());
+  EXPECT_EQ(StateOf(a.output), StateOf(b.output));
+  EXPECT_EQ(StateOf(a.output), StateOf(c.output)) << c.output;
+  EXPECT_NE(c.output.find("90 frames"), std::string::npos) << c.output;
+  std::filesystem::remove(rec);
+}
+
+}  // namespace
