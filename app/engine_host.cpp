@@ -8,6 +8,7 @@
 #include "engine/data/project_file.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/input.h"
+#include "engine/localization/localization_service.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/platform_services.h"
 #include "engine/store/data_paths.h"
@@ -22,6 +23,7 @@ struct EngineHost::Impl {
   // Declaration order is construction order; teardown runs in reverse.
   std::unique_ptr<store::SaveServices> save;
   std::unique_ptr<platform::PlatformServices> platform;
+  std::unique_ptr<LocalizationService> localization;  // reads and writes the preferences
   std::unique_ptr<World> world;
   // Systems run their frame stages in the order they are made: input first, then layout.
   std::unique_ptr<Input> input;
@@ -39,6 +41,7 @@ EngineHost::~EngineHost() {
   impl_->inputSystem.reset();
   impl_->input.reset();
   impl_->world.reset();
+  impl_->localization.reset();
   impl_->platform.reset();
   impl_->save.reset();
 }
@@ -61,6 +64,7 @@ bool EngineHost::Start(const HostOptions& options, std::string& error) {
   impl_->save = store::SaveServices::Open(paths.data, error);
   if (!impl_->save) return false;
   impl_->platform = std::make_unique<platform::PlatformServices>(impl_->save.get());
+  impl_->localization = std::make_unique<LocalizationService>(content, &impl_->save->prefs());
   if (const auto services = content / "config" / "services.json";
       std::filesystem::exists(services)) {
     if (!impl_->platform->LoadConfig(services, error)) return false;

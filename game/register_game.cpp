@@ -1,6 +1,7 @@
 #include "game/register_game.h"
 
 #include "game/core/register_core.h"
+#include "game/localization/register_localization_game.h"
 #include "game/services/register_services.h"
 #include "game/spawning/register_spawning.h"
 
@@ -8,6 +9,7 @@ namespace lc {
 
 void RegisterGameComponents() {
   RegisterServicesComponents();
+  RegisterLocalizationGameComponents();
   RegisterCoreGameComponents();
   RegisterSpawningComponents();
 }

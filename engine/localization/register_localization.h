@@ -1,0 +1,5 @@
+#pragma once
+namespace lc {
+// Registers JsonTableManager and LocalizedLabel (idempotent).
+void RegisterLocalizationComponents();
+}  // namespace lc
