@@ -1,5 +1,9 @@
 #include "app/engine_host.h"
 
+#include "engine/audio/audio_engine.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/default_backend.h"
+#include "engine/audio/register_audio.h"
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/random.h"
@@ -24,11 +28,13 @@ struct EngineHost::Impl {
   std::unique_ptr<store::SaveServices> save;
   std::unique_ptr<platform::PlatformServices> platform;
   std::unique_ptr<LocalizationService> localization;  // reads and writes the preferences
+  std::unique_ptr<audio::AudioEngine> audio;
   std::unique_ptr<World> world;
   // Systems run their frame stages in the order they are made: input first, then layout.
   std::unique_ptr<Input> input;
   std::unique_ptr<InputSystem> inputSystem;
   std::unique_ptr<UiSystem> ui;
+  std::unique_ptr<audio::AudioSystem> audioSystem;
   std::unique_ptr<data::SceneManager> scenes;
 };
 
@@ -36,11 +42,14 @@ EngineHost::EngineHost() : impl_(std::make_unique<Impl>()) {}
 
 EngineHost::~EngineHost() {
   if (!impl_) return;
+  if (impl_->world) impl_->world->DestroyAll();
   impl_->scenes.reset();
+  impl_->audioSystem.reset();
   impl_->ui.reset();
   impl_->inputSystem.reset();
   impl_->input.reset();
   impl_->world.reset();
+  impl_->audio.reset();
   impl_->localization.reset();
   impl_->platform.reset();
   impl_->save.reset();
@@ -70,8 +79,17 @@ bool EngineHost::Start(const HostOptions& options, std::string& error) {
     if (!impl_->platform->LoadConfig(services, error)) return false;
   }
 
+  impl_->audio = std::make_unique<audio::AudioEngine>(audio::MakeDefaultBackend(options.headless));
+  // A content folder without sounds plays silently; a malformed bank stops the start.
+  if (const auto bank = content / "audio" / "banks.json"; std::filesystem::exists(bank)) {
+    if (!impl_->audio->LoadBank(bank, error)) return false;
+  } else {
+    log::Warn("{} is missing: the game runs without sound", bank.string());
+  }
+
   Random::InitState(options.seed);
   RegisterUiComponents();
+  RegisterAudioComponents();
   RegisterGameComponents();
   impl_->world = std::make_unique<World>();
   impl_->input = std::make_unique<Input>();
@@ -79,6 +97,8 @@ bool EngineHost::Start(const HostOptions& options, std::string& error) {
   impl_->world->AddSystem(*impl_->inputSystem);
   impl_->ui = std::make_unique<UiSystem>();
   impl_->world->AddSystem(*impl_->ui);
+  impl_->audioSystem = std::make_unique<audio::AudioSystem>(*impl_->audio);
+  impl_->world->AddSystem(*impl_->audioSystem);
   impl_->scenes = std::make_unique<data::SceneManager>(*impl_->world);
   return true;
 }

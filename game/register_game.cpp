@@ -1,5 +1,6 @@
 #include "game/register_game.h"
 
+#include "game/audio/register_audio_game.h"
 #include "game/core/register_core.h"
 #include "game/localization/register_localization_game.h"
 #include "game/services/register_services.h"
@@ -11,6 +12,7 @@ void RegisterGameComponents() {
   RegisterServicesComponents();
   RegisterLocalizationGameComponents();
   RegisterCoreGameComponents();
+  RegisterAudioGameComponents();
   RegisterSpawningComponents();
 }
 

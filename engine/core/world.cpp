@@ -42,14 +42,17 @@ World::World() : routines_(std::make_unique<RoutineScheduler>()) {
   }
 }
 
-World::~World() {
-  // Tear down without lifecycle calls into half-destroyed neighbours: OnDestroy runs for every
-  // awake component first, then the objects are freed.
+void World::DestroyAll() {
+  // OnDisable for the whole doomed set first, then OnDestroy and the frees.
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) {
     std::vector<GameObject*> roots = (*it)->roots_;
     for (GameObject* r : roots) MarkForDestroy(*r);
   }
   FlushDestroyed();
+}
+
+World::~World() {
+  DestroyAll();
   routines_.reset();
   current_ = nullptr;
 }
@@ -134,7 +137,10 @@ void World::OnComponentAdded(GameObject& object, Component& c) {
   if (!object.activeInHierarchy_) return;
   c.awoken_ = true;
   c.Awake();
-  if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->enabled_ && !c.IsDestroying()) Enable(*b);
+  // Awake may have deactivated the object or destroyed the component.
+  if (auto* b = dynamic_cast<Behaviour*>(&c);
+      b && b->enabled_ && !c.IsDestroying() && object.activeInHierarchy_)
+    Enable(*b);
 }
 
 void World::OnBehaviourEnabledChanged(Behaviour& b) {
@@ -202,7 +208,8 @@ void World::Propagate(GameObject& object, bool parentActive) {
           c.Awake();
           if (!object.activeInHierarchy_) return;  // Awake deactivated its own object
         }
-        if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->enabled_) Enable(*b);
+        // A component added by an earlier Awake was enabled by AddComponent already.
+        if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->enabled_ && !b->listed_) Enable(*b);
         if (!object.activeInHierarchy_) return;
       }
     } else {
@@ -255,6 +262,7 @@ void World::MarkForDestroy(GameObject& object) {
   if (object.IsDestroying()) return;
   object.destroying_ = true;
   destroyQueue_.push_back(&object);
+  routines_->StopAllOn(object);
   for (Transform* c : object.transform().children()) MarkForDestroy(c->gameObject());
 }
 
@@ -266,6 +274,7 @@ void World::Destroy(Component& component) {
   if (component.IsDestroying()) return;
   component.destroying_ = true;
   destroyComponentQueue_.push_back(&component);
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) routines_->StopAll(*b);
 }
 
 void World::DestroyImmediate(GameObject& object) {
@@ -330,20 +339,16 @@ void World::FlushDestroyed() {
 
 void World::ForEachObject(bool includeInactive,
                           const std::function<void(GameObject&)>& visit) const {
-  std::vector<GameObject*> stack;
+  // Recursion instead of a work list: lookups run during play and must not allocate.
+  auto walk = [&](auto& self, GameObject& g) -> void {
+    if (g.IsDestroying() || (!includeInactive && !g.activeInHierarchy_)) return;
+    visit(g);
+    const auto& children = g.transform().children();
+    for (std::size_t i = 0; i < children.size(); ++i) self(self, children[i]->gameObject());
+  };
   for (const auto& s : scenes_) {
     if (!s->loaded_) continue;
-    for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it) stack.push_back(*it);
-    while (!stack.empty()) {
-      GameObject* g = stack.back();
-      stack.pop_back();
-      if (g->IsDestroying()) continue;
-      if (!includeInactive && !g->activeInHierarchy_) continue;
-      visit(*g);
-      const auto& children = g->transform().children();
-      for (auto it = children.rbegin(); it != children.rend(); ++it)
-        stack.push_back(&(*it)->gameObject());
-    }
+    for (std::size_t i = 0; i < s->roots_.size(); ++i) walk(walk, *s->roots_[i]);
   }
 }
 
@@ -438,7 +443,8 @@ void World::Walk(BehaviourList& list, Fn&& fn) {
   // Entries are only nulled while walking, never moved, so the index stays valid.
   for (std::size_t i = 0; i < list.entries.size(); ++i) {
     Behaviour* b = list.entries[i].behaviour;
-    if (b && b->started_) fn(*b);
+    // Destroyed ones stay listed (their OnDisable comes at the end of the frame) but are done.
+    if (b && b->started_ && !b->IsDestroying() && !b->gameObject().IsDestroying()) fn(*b);
   }
   list.walking = false;
   list.Settle();
@@ -456,7 +462,7 @@ void World::RunStart() {
   // Behaviours enabled by a Start are started in the same pass.
   for (std::size_t i = 0; i < startQueue_.size(); ++i) {
     Behaviour* b = startQueue_[i];
-    if (!b || b->started_ || !b->isActiveAndEnabled()) continue;
+    if (!b || b->started_ || !b->isActiveAndEnabled() || b->gameObject().IsDestroying()) continue;
     b->started_ = true;
     b->Start();
   }

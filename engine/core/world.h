@@ -73,11 +73,15 @@ class World {
   // ---- objects ----
   // Creates an active root object in `scene` (the active scene when null).
   GameObject& CreateObject(std::string name, Scene* scene = nullptr);
-  // Destroys at the end of the frame: the object, its children and their components.
+  // Destroys at the end of the frame: the object, its children and their components. Their
+  // routines stop at once, and their behaviours get no further calls but OnDisable and OnDestroy.
   void Destroy(GameObject& object);
   void Destroy(Component& component);
   // Destroys now. Not allowed while a list of the world is being walked for that object.
   void DestroyImmediate(GameObject& object);
+  // Destroys every object of every scene now (OnDestroy runs while the systems still exist):
+  // a runner calls it before tearing its systems down.
+  void DestroyAll();
   // Moves a root object (and its children) to the persistent scene.
   void DontDestroyOnLoad(GameObject& object);
 

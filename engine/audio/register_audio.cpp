@@ -1,0 +1,7 @@
+#include "engine/audio/register_audio.h"
+
+namespace lc {
+
+void RegisterAudioComponents() {}
+
+}  // namespace lc
