@@ -77,6 +77,14 @@ void ComponentRegistry::MissingType(const char* cppName) {
 
 ComponentType& ComponentRegistry::Add(std::string_view name, std::type_index id,
                                       const ComponentType* base) {
+  // Replacing the entry would free a type that byType_ and existing components still point at.
+  if (byName_.contains(name)) {
+    std::fprintf(stderr,
+                 "component name \"%.*s\" is registered for two C++ types (%s and %s): give one "
+                 "of them another name\n",
+                 int(name.size()), name.data(), byName_.find(name)->second->id_.name(), id.name());
+    std::abort();
+  }
   auto type = std::make_unique<ComponentType>();
   type->name_ = std::string(name);
   type->id_ = id;

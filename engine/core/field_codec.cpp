@@ -27,6 +27,7 @@ std::string JsonTypeName(const Json& j) {
 bool ReadFloats(const Json& j, float* out, int n, std::string& err) {
   if (!j.is_array() || j.size() != static_cast<std::size_t>(n)) {
     err = "expected a list of " + std::to_string(n) + " numbers, found " + JsonTypeName(j);
+    if (j.is_array()) err += " of " + std::to_string(j.size());
     return false;
   }
   for (int i = 0; i < n; ++i) {

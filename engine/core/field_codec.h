@@ -3,14 +3,17 @@
 // error naming what was expected; references to objects resolve through the read context,
 // because the object may not exist yet when the field is read.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -82,17 +85,32 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static constexpr const char* kTypeName = "integer";
   static bool Read(const Json& j, T& out, FieldReadContext&, std::string& err) {
-    if (!j.is_number_integer() &&
-        !(j.is_number_float() && j.get<double>() == double(T(j.get<double>()))))
-      return err = "expected a whole number, found " + JsonTypeName(j), false;
-    if (j.is_number_unsigned()) {
-      out = static_cast<T>(j.get<std::uint64_t>());
-    } else {
-      out = static_cast<T>(j.get<std::int64_t>());
+    if (j.is_number_unsigned()) return Fit(j.get<std::uint64_t>(), out, err);
+    if (j.is_number_integer()) return Fit(j.get<std::int64_t>(), out, err);
+    if (j.is_number_float()) {
+      // 3.0 is accepted; beyond 2^53 a double no longer says which whole number it is.
+      const double d = j.get<double>();
+      if (d != std::floor(d)) return err = "expected a whole number, found a number", false;
+      if (std::abs(d) >= 9007199254740992.0)
+        return err = j.dump() + " is out of range (" + Limits() + ")", false;
+      return Fit(static_cast<std::int64_t>(d), out, err);
     }
-    return true;
+    return err = "expected a whole number, found " + JsonTypeName(j), false;
   }
   static Json Write(const T& v, FieldWriteContext&) { return v; }
+
+ private:
+  static std::string Limits() {
+    return std::to_string(std::numeric_limits<T>::min()) + " to " +
+           std::to_string(std::numeric_limits<T>::max());
+  }
+  template <class V>
+  static bool Fit(V v, T& out, std::string& err) {
+    if (!std::in_range<T>(v))
+      return err = std::to_string(v) + " is out of range (" + Limits() + ")", false;
+    out = static_cast<T>(v);
+    return true;
+  }
 };
 
 template <class T>
@@ -111,15 +129,21 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static constexpr const char* kTypeName = "enum (name or number)";
   static bool Read(const Json& j, E& out, FieldReadContext&, std::string& err) {
     using U = std::underlying_type_t<E>;
+    const auto& names = EnumNames<E>::names;
     if (j.is_number_integer()) {
-      out = static_cast<E>(j.get<U>());
+      // With names, the numbers are their places; without, any value of the type.
+      const bool fits = j.is_number_unsigned() ? std::in_range<U>(j.get<std::uint64_t>())
+                                               : std::in_range<U>(j.get<std::int64_t>());
+      const auto v = j.get<std::int64_t>();
+      if (!fits || (!names.empty() && (v < 0 || v >= std::int64_t(names.size()))))
+        return err = j.dump() + " is out of range (" + NameList() + ")", false;
+      out = static_cast<E>(v);
       return true;
     }
     if (j.is_string()) {
-      const auto& names = EnumNames<E>::names;
       for (std::size_t i = 0; i < names.size(); ++i)
         if (names[i] == j.get<std::string>()) return out = static_cast<E>(i), true;
-      return err = "unknown value \"" + j.get<std::string>() + "\"", false;
+      return err = "unknown value \"" + j.get<std::string>() + "\" (" + NameList() + ")", false;
     }
     return err = "expected an enum name or number, found " + JsonTypeName(j), false;
   }
@@ -128,6 +152,15 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     const auto i = static_cast<std::size_t>(v);
     if (i < names.size()) return std::string(names[i]);
     return static_cast<std::underlying_type_t<E>>(v);
+  }
+
+ private:
+  static std::string NameList() {
+    const auto& names = EnumNames<E>::names;
+    if (names.empty()) return "a number of the enum";
+    std::string s = "0 to " + std::to_string(names.size() - 1) + ":";
+    for (std::string_view n : names) s.append(" ").append(n);
+    return s;
   }
 };
 
@@ -276,7 +309,8 @@ struct FieldCodec<std::array<T, N>> {
   static constexpr const char* kTypeName = "fixed-length list";
   static bool Read(const Json& j, std::array<T, N>& out, FieldReadContext& ctx, std::string& err) {
     if (!j.is_array() || j.size() != N)
-      return err = "expected a list of " + std::to_string(N) + " items, found " + JsonTypeName(j),
+      return err = "expected a list of " + std::to_string(N) + " items, found " + JsonTypeName(j) +
+                   (j.is_array() ? " of " + std::to_string(j.size()) : std::string()),
              false;
     for (std::size_t i = 0; i < N; ++i)
       if (!FieldCodec<T>::Read(j[i], out[i], ctx, err))

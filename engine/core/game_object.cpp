@@ -49,7 +49,7 @@ bool GameObject::Dispatch(MessageId id, const std::type_info* argType, const voi
     if (c.IsDestroying()) continue;
     const MessageHandler* h = c.type().FindHandler(id);
     if (!h) continue;
-    if (h->argType && h->argType != argType && *h->argType != *argType) {
+    if (h->argType && (!argType || (h->argType != argType && *h->argType != *argType))) {
       log::Error("message {} to {}: {} expects another argument type", MessageName(id), Path(),
                  c.type().name());
       continue;

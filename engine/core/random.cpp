@@ -1,5 +1,6 @@
 #include "engine/core/random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -51,7 +52,8 @@ float value() {
 }
 
 float Range(float lo, float hi) {
-  return lo + (hi - lo) * value();
+  // lo + (hi - lo) * 1 can round past hi by an ulp.
+  return std::clamp(lo + (hi - lo) * value(), std::min(lo, hi), std::max(lo, hi));
 }
 
 Vec2 insideUnitCircle() {

@@ -140,6 +140,7 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineId RoutineScheduler::Adopt(Routine routine, Behaviour& owner) {
   if (routine.done()) return {};  // finished inside its first step
+  if (owner.IsDestroying() || owner.gameObject().IsDestroying()) return {};  // would stop anyway
   if (!owner.gameObject().activeInHierarchy()) {
     log::Warn("a routine cannot start on the inactive object {}", owner.gameObject().Path());
     return {};
@@ -149,26 +150,29 @@ RoutineId RoutineScheduler::Adopt(Routine routine, Behaviour& owner) {
   return RoutineId{nextId_};
 }
 
+// Only marks: compacting here would shift the entries under the loop of the caller.
 void RoutineScheduler::Kill(Entry& e) {
   if (e.stopped) return;
   e.stopped = true;
   dirty_ = true;
-  if (!resuming_) Compact();
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
   for (Entry& e : entries_)
     if (e.id == id.value) Kill(e);
+  if (!resuming_) Compact();
 }
 
 void RoutineScheduler::StopAll(const Behaviour& owner) {
   for (Entry& e : entries_)
     if (e.owner == &owner) Kill(e);
+  if (!resuming_) Compact();
 }
 
 void RoutineScheduler::StopAllOn(const GameObject& object) {
   for (Entry& e : entries_)
     if (e.object == &object) Kill(e);
+  if (!resuming_) Compact();
 }
 
 void RoutineScheduler::Compact() {

@@ -1,11 +1,11 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace lc {
@@ -87,8 +87,13 @@ void Transform::LookAt(const Vec3& target, const Vec3& up) {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
+  // A cycle would hang every later walk of the hierarchy, so it is refused in release builds too.
   for (Transform* p = parent; p; p = p->parent_)
-    assert(p != this && "SetParent: an object cannot become a child of its own descendant");
+    if (p == this) {
+      log::Error("SetParent: {} cannot become a child of {}, which is itself or below it",
+                 owner_->Path(), parent->owner_->Path());
+      return;
+    }
   const Vec3 wp = position();
   const Quat wr = rotation();
   const Vec3 ws = lossyScale();
