@@ -13,6 +13,8 @@
 #include "engine/data/scene_manager.h"
 #include "engine/input/input.h"
 #include "engine/localization/localization_service.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/register_physics.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/platform_services.h"
 #include "engine/store/data_paths.h"
@@ -33,6 +35,7 @@ struct EngineHost::Impl {
   // Systems run their frame stages in the order they are made: input first, then layout.
   std::unique_ptr<Input> input;
   std::unique_ptr<InputSystem> inputSystem;
+  std::unique_ptr<PhysicsWorld> physics;
   std::unique_ptr<UiSystem> ui;
   std::unique_ptr<audio::AudioSystem> audioSystem;
   std::unique_ptr<data::SceneManager> scenes;
@@ -46,6 +49,7 @@ EngineHost::~EngineHost() {
   impl_->scenes.reset();
   impl_->audioSystem.reset();
   impl_->ui.reset();
+  impl_->physics.reset();
   impl_->inputSystem.reset();
   impl_->input.reset();
   impl_->world.reset();
@@ -89,12 +93,15 @@ bool EngineHost::Start(const HostOptions& options, std::string& error) {
 
   Random::InitState(options.seed);
   RegisterUiComponents();
+  RegisterPhysicsComponents();
   RegisterAudioComponents();
   RegisterGameComponents();
   impl_->world = std::make_unique<World>();
   impl_->input = std::make_unique<Input>();
   impl_->inputSystem = std::make_unique<InputSystem>(*impl_->input);
   impl_->world->AddSystem(*impl_->inputSystem);
+  impl_->physics = std::make_unique<PhysicsWorld>();
+  impl_->world->AddSystem(*impl_->physics);
   impl_->ui = std::make_unique<UiSystem>();
   impl_->world->AddSystem(*impl_->ui);
   impl_->audioSystem = std::make_unique<audio::AudioSystem>(*impl_->audio);

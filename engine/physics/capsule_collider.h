@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/physics/collider.h"
+
+namespace lc {
+
+// A cylinder with round caps along one local axis. `height` is the whole length, caps included;
+// a height below twice the radius makes a sphere.
+class CapsuleCollider final : public Collider {
+ public:
+  ColliderShape shape() const override { return ColliderShape::Capsule; }
+
+  const Vec3& center() const { return center_; }
+  void SetCenter(const Vec3& c);
+  float radius() const { return radius_; }
+  void SetRadius(float r);
+  float height() const { return height_; }
+  void SetHeight(float h);
+  // 0 = X, 1 = Y, 2 = Z.
+  int direction() const { return direction_; }
+  void SetDirection(int axis);
+
+  static void Reflect(TypeBuilder<CapsuleCollider>& t);
+
+ private:
+  Vec3 center_{0};
+  float radius_ = 0.5f;
+  float height_ = 2.0f;
+  int direction_ = 1;
+};
+
+}  // namespace lc

@@ -1,0 +1,581 @@
+// Membership of colliders and bodies, syncing transforms into the simulation and the step.
+#include "engine/physics/internal/world_impl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/project_settings.h"
+#include "engine/core/world.h"
+#include "engine/physics/internal/bullet_math.h"
+
+namespace lc::physics_internal {
+
+namespace {
+
+// Friction and bounce of every new contact point from the two colliders' materials.
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                      const btCollisionObjectWrapper* w1, int, int) {
+  const Collider* a = WorldImpl::ColliderOf(w0);
+  const Collider* b = WorldImpl::ColliderOf(w1);
+  if (!a || !b) return false;
+  const PhysicMaterial& ma = a->material();
+  const PhysicMaterial& mb = b->material();
+  cp.m_combinedFriction = CombineMaterialValue(ma.dynamicFriction, ma.frictionCombine,
+                                               mb.dynamicFriction, mb.frictionCombine);
+  cp.m_combinedRestitution =
+      CombineMaterialValue(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
+  return true;
+}
+
+constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
+constexpr int kKinematicGroup = btBroadphaseProxy::KinematicFilter;
+constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kAll = btBroadphaseProxy::AllFilter;
+
+btVector3 AxisFactors(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyConstraints y,
+                      RigidbodyConstraints z) {
+  return {HasAny(c, x) ? 0.0f : 1.0f, HasAny(c, y) ? 0.0f : 1.0f, HasAny(c, z) ? 0.0f : 1.0f};
+}
+
+// Bullet's damping is the share of speed lost per second.
+float Damping(float perSecond) {
+  return 1.0f - std::exp(-perSecond);
+}
+
+}  // namespace
+
+WorldImpl::WorldImpl() {
+  InstallAllocationHooks();
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<PairDispatcher>(config_.get(), *this);
+  dispatcher_->setNearCallback(&WorldImpl::NearCallback);
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                     solver_.get(), config_.get());
+  // Static objects are placed explicitly when they move; refreshing all of them every step
+  // would cost as much as a handful of ray casts.
+  world_->setForceUpdateAllAabbs(false);
+  gravity = Vec3(0, -9.81f, 0);
+  world_->setGravity(ToBt(gravity));
+  // Bullet's one hook for contact materials; it belongs to the one physics world.
+  gContactAddedCallback = &CombineMaterials;
+  colliders_.reserve(1024);
+  bodies_.reserve(128);
+  rebuilds_.reserve(64);
+  contacts_.reserve(256);
+  nextContacts_.reserve(256);
+  events_.reserve(128);
+  castHits_.reserve(64);
+  overlaps_.reserve(64);
+  reattach_.reserve(16);
+}
+
+WorldImpl::~WorldImpl() {
+  // Components leave the simulation; their shapes stay with them.
+  for (BodyState* b : bodies_) {
+    b->rigidbody->velocity_ = ToVec3(b->body->getLinearVelocity());
+    b->registered = false;
+  }
+  for (ColliderState* s : colliders_) Detach(*s->collider);
+  for (BodyState* b : bodies_)
+    if (b->body->getBroadphaseHandle()) world_->removeRigidBody(b->body.get());
+  for (Collider* c : rebuilds_) StateOf(*c).queued = false;
+  gContactAddedCallback = nullptr;
+}
+
+// ---------------------------------------------------------------- membership
+
+void WorldImpl::AdoptExisting() {
+  World* w = World::CurrentOrNull();
+  if (!w) return;
+  std::vector<Rigidbody*> bodies;
+  w->FindObjectsOfType(bodies);
+  for (Rigidbody* r : bodies)
+    if (r->isActiveAndEnabled()) AddBody(*r);
+  std::vector<Collider*> colliders;
+  w->FindObjectsOfType(colliders);
+  for (Collider* c : colliders)
+    if (c->isActiveAndEnabled()) AddCollider(*c);
+}
+
+void WorldImpl::AddCollider(Collider& c) {
+  ColliderState& s = StateOf(c);
+  if (s.role != Role::None) return;
+  colliders_.push_back(&s);
+  Attach(c);
+}
+
+void WorldImpl::RemoveCollider(Collider& c) {
+  ColliderState& s = StateOf(c);
+  if (s.role == Role::None) return;
+  Detach(c);
+  std::erase(colliders_, &s);
+  if (s.queued) {
+    std::erase(rebuilds_, &c);
+    s.queued = false;
+  }
+}
+
+void WorldImpl::QueueRebuild(Collider& c) {
+  ColliderState& s = StateOf(c);
+  if (s.queued || s.role == Role::None) return;
+  s.queued = true;
+  rebuilds_.push_back(&c);
+}
+
+void WorldImpl::FlushRebuilds() {
+  for (std::size_t i = 0; i < rebuilds_.size(); ++i) {
+    Collider& c = *rebuilds_[i];
+    StateOf(c).queued = false;
+    Detach(c);
+    Attach(c);
+  }
+  rebuilds_.clear();
+}
+
+Rigidbody* WorldImpl::FindBody(const Collider& c) const {
+  for (const Transform* t = &c.transform(); t; t = t->parent())
+    if (Rigidbody* r = t->gameObject().GetComponent<Rigidbody>(); r && StateOf(*r).registered)
+      return r;
+  return nullptr;
+}
+
+void WorldImpl::Attach(Collider& c) {
+  ColliderState& s = StateOf(c);
+  if (s.shapeStale || !s.shape || c.transform().lossyScale() != s.builtScale) BuildShape(c);
+  Rigidbody* rb = FindBody(c);
+  const bool trigger = c.isTrigger();
+  const bool mesh = c.shape() == ColliderShape::Mesh;
+  if (rb && !trigger && !mesh) {
+    BodyState& b = StateOf(*rb);
+    const btTransform objectPose = ToBt(rb->transform().position(), rb->transform().rotation());
+    s.local = objectPose.inverse() * ShapePose(c);
+    b.children.push_back(&c);
+    s.role = Role::BodyChild;
+    s.body = rb;
+    RebuildBodyShape(b);
+    return;
+  }
+  if (rb && mesh && !trigger && !rb->isKinematic())
+    log::Warn(
+        "MeshCollider on {} moves with a non-kinematic Rigidbody: it pushes but is not pushed",
+        c.gameObject().Path());
+  // Kept between enables: a pooled object coming back reuses it.
+  if (!s.object) s.object = std::make_unique<btCollisionObject>();
+  btCollisionObject& o = *s.object;
+  o.setCollisionShape(s.shape.get());
+  o.setUserPointer(static_cast<Owner*>(&s));
+  o.setWorldTransform(ShapePose(c));
+  int flags = trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE
+                      : btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  int group = 0, mask = 0;
+  if (rb) {
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    o.forceActivationState(DISABLE_DEACTIVATION);
+    group = kKinematicGroup;
+    mask = kAll;
+    s.role = Role::Follower;
+    s.body = rb;
+    StateOf(*rb).followers.push_back(&c);
+  } else {
+    flags |= btCollisionObject::CF_STATIC_OBJECT;
+    // Asleep: the step then neither refreshes its bounds nor tests it against other statics.
+    o.forceActivationState(ISLAND_SLEEPING);
+    group = kStaticGroup;
+    mask = kAll ^ kStaticGroup;
+    s.role = Role::Static;
+    s.placed = c.transform().localToWorldMatrix();
+    if (treeRebuildIn_ == 0) treeRebuildIn_ = kTreeRebuildDelay;
+  }
+  o.setCollisionFlags(flags);
+  world_->addCollisionObject(&o, group, mask);
+}
+
+void WorldImpl::Detach(Collider& c) {
+  ColliderState& s = StateOf(c);
+  switch (s.role) {
+    case Role::None:
+      return;
+    case Role::Static:
+    case Role::Follower:
+      world_->removeCollisionObject(s.object.get());
+      if (s.role == Role::Follower) std::erase(StateOf(*s.body).followers, &c);
+      break;
+    case Role::BodyChild: {
+      BodyState& b = StateOf(*s.body);
+      std::erase(b.children, &c);
+      s.role = Role::None;
+      RebuildBodyShape(b);
+      break;
+    }
+  }
+  s.role = Role::None;
+  s.body = nullptr;
+}
+
+void WorldImpl::AddBody(Rigidbody& r) {
+  BodyState& b = StateOf(r);
+  if (b.registered) return;
+  if (!b.body) {  // kept between enables, like a collider's object
+    b.compound = std::make_unique<btCompoundShape>(false);
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b.compound.get());
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserPointer(static_cast<Owner*>(&b));
+  }
+  const Transform& t = r.transform();
+  b.writtenPosition = t.position();
+  b.writtenRotation = t.rotation();
+  b.offset.setIdentity();
+  b.body->setCollisionShape(b.compound.get());
+  const btTransform pose = ToBt(b.writtenPosition, b.writtenRotation);
+  b.body->setWorldTransform(pose);
+  b.body->setInterpolationWorldTransform(pose);
+  b.hasMove = b.hasTurn = b.pendingWrite = false;
+  b.registered = true;
+  bodies_.push_back(&b);
+  AddBodyToWorld(b);
+  if (!r.isKinematic()) {
+    b.body->setLinearVelocity(ToBt(r.velocity_));
+    b.body->setAngularVelocity(ToBt(r.angularVelocity_));
+  }
+  // Colliders at or below it now move with it.
+  reattach_.clear();
+  r.gameObject().GetComponentsInChildren(reattach_);
+  for (std::size_t i = 0; i < reattach_.size(); ++i) {
+    Collider& c = *reattach_[i];
+    if (StateOf(c).role == Role::None) continue;
+    Detach(c);
+    Attach(c);
+  }
+  reattach_.clear();
+}
+
+void WorldImpl::RemoveBody(Rigidbody& r) {
+  BodyState& b = StateOf(r);
+  if (!b.registered) return;
+  r.velocity_ = ToVec3(b.body->getLinearVelocity());
+  r.angularVelocity_ = ToVec3(b.body->getAngularVelocity());
+  b.registered = false;
+  // Its colliders become static or join a body above.
+  reattach_.clear();
+  reattach_.insert(reattach_.end(), b.children.begin(), b.children.end());
+  reattach_.insert(reattach_.end(), b.followers.begin(), b.followers.end());
+  for (Collider* c : reattach_) Detach(*c);
+  if (b.body->getBroadphaseHandle()) world_->removeRigidBody(b.body.get());
+  std::erase(bodies_, &b);
+  for (Collider* c : reattach_) Attach(*c);
+  reattach_.clear();
+}
+
+void WorldImpl::ApplyBodySettings(Rigidbody& r) {
+  BodyState& b = StateOf(r);
+  if (!b.registered) return;
+  world_->removeRigidBody(b.body.get());
+  AddBodyToWorld(b);
+}
+
+void WorldImpl::UpdateMass(BodyState& b) {
+  const Rigidbody& r = *b.rigidbody;
+  const btScalar mass = r.isKinematic() ? 0.0f : r.mass();
+  btVector3 inertia(0, 0, 0);
+  if (mass > 0 && !b.children.empty())
+    b.body->getCollisionShape()->calculateLocalInertia(mass, inertia);
+  b.body->setMassProps(mass, inertia);
+  // A kinematic body has no mass but is not static scenery.
+  if (r.isKinematic())
+    b.body->setCollisionFlags(b.body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+  b.body->updateInertiaTensor();
+  const RigidbodyConstraints c = r.constraints();
+  b.body->setLinearFactor(AxisFactors(c, RigidbodyConstraints::FreezePositionX,
+                                      RigidbodyConstraints::FreezePositionY,
+                                      RigidbodyConstraints::FreezePositionZ));
+  b.body->setAngularFactor(AxisFactors(c, RigidbodyConstraints::FreezeRotationX,
+                                       RigidbodyConstraints::FreezeRotationY,
+                                       RigidbodyConstraints::FreezeRotationZ));
+  b.body->setDamping(Damping(r.drag()), Damping(r.angularDrag()));
+}
+
+void WorldImpl::RebuildBodyShape(BodyState& b) {
+  // A new shape needs new pair algorithms: the body leaves the world and joins it again.
+  if (b.body->getBroadphaseHandle()) world_->removeRigidBody(b.body.get());
+  const btTransform objectPose = b.ObjectPose();
+  while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(0);
+  if (b.children.size() == 1) {
+    const ColliderState& only = StateOf(*b.children.front());
+    b.offset = only.local;
+    b.body->setCollisionShape(only.shape.get());
+  } else {
+    b.offset.setIdentity();
+    for (Collider* c : b.children)
+      b.compound->addChildShape(StateOf(*c).local, StateOf(*c).shape.get());
+    b.body->setCollisionShape(b.compound.get());
+  }
+  const btTransform pose = objectPose * b.offset;
+  b.body->setWorldTransform(pose);
+  b.body->setInterpolationWorldTransform(pose);
+  if (b.registered) AddBodyToWorld(b);
+}
+
+void WorldImpl::AddBodyToWorld(BodyState& b) {
+  const Rigidbody& r = *b.rigidbody;
+  int flags = b.body->getCollisionFlags() &
+              ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  if (r.isKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  b.body->setCollisionFlags(flags);
+  UpdateMass(b);
+  // Bodies never sleep: a sleeping body would not notice the scenery under it go away.
+  b.body->forceActivationState(DISABLE_DEACTIVATION);
+  world_->addRigidBody(b.body.get(), r.isKinematic() ? kKinematicGroup : kDynamicGroup, kAll);
+  b.body->setFlags(r.useGravity() ? 0 : BT_DISABLE_WORLD_GRAVITY);
+  b.body->setGravity(r.useGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
+  if (r.isKinematic()) {
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+  }
+}
+
+void WorldImpl::Forget(Component& c) {
+  if (auto* collider = dynamic_cast<Collider*>(&c)) {
+    RemoveCollider(*collider);
+    const std::uint64_t serial = collider->serial();
+    std::erase_if(ignored_, [&](const IgnoredPair& p) {
+      if (p.a != serial && p.b != serial) return false;
+      Collider* other = (p.a == serial ? p.cb : p.ca).Get();
+      if (other) --StateOf(*other).ignoreCount;
+      return true;
+    });
+    StateOf(*collider).ignoreCount = 0;
+  } else if (auto* body = dynamic_cast<Rigidbody*>(&c)) {
+    RemoveBody(*body);
+  }
+}
+
+// ---------------------------------------------------------------- filters
+
+int WorldImpl::LayerOf(const btCollisionObject* o) {
+  const auto* owner = static_cast<const Owner*>(o->getUserPointer());
+  if (owner->isBody) return static_cast<const BodyState*>(owner)->rigidbody->gameObject().layer();
+  return static_cast<const ColliderState*>(owner)->collider->gameObject().layer();
+}
+
+Rigidbody* WorldImpl::BodyOf(const btCollisionObject* o) {
+  const auto* owner = static_cast<const Owner*>(o->getUserPointer());
+  if (owner->isBody) return static_cast<const BodyState*>(owner)->rigidbody;
+  return static_cast<const ColliderState*>(owner)->body;
+}
+
+bool WorldImpl::IsTriggerObject(const btCollisionObject* o) {
+  return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+bool WorldImpl::ObjectsIgnored(const btCollisionObject* o0, const btCollisionObject* o1) const {
+  if (ignored_.empty()) return false;
+  auto forEach = [](const btCollisionObject* o, auto&& fn) {
+    const auto* owner = static_cast<const Owner*>(o->getUserPointer());
+    if (owner->isBody) {
+      for (const Collider* c : static_cast<const BodyState*>(owner)->children)
+        if (fn(*c)) return true;
+      return false;
+    }
+    return fn(*static_cast<const ColliderState*>(owner)->collider);
+  };
+  return forEach(o0, [&](const Collider& x) {
+    if (StateOf(x).ignoreCount == 0) return false;
+    return forEach(
+        o1, [&](const Collider& y) { return StateOf(y).ignoreCount != 0 && IsIgnored(x, y); });
+  });
+}
+
+bool WorldImpl::ShouldCollide(const btCollisionObject* o0, const btCollisionObject* o1) const {
+  if (IsTriggerObject(o0) || IsTriggerObject(o1)) return false;  // tested after the step
+  Rigidbody* b0 = BodyOf(o0);
+  Rigidbody* b1 = BodyOf(o1);
+  if (b0 && b0 == b1) return false;
+  const auto dynamic = [](const btCollisionObject* o, Rigidbody* b) {
+    return b && static_cast<const Owner*>(o->getUserPointer())->isBody && !b->isKinematic();
+  };
+  if (!dynamic(o0, b0) && !dynamic(o1, b1)) return false;
+  if (!ProjectSettings::Current().LayersCollide(LayerOf(o0), LayerOf(o1))) return false;
+  return !ObjectsIgnored(o0, o1);
+}
+
+bool WorldImpl::TriggerPairWanted(const btCollisionObject* o0, const btCollisionObject* o1) const {
+  if (!IsTriggerObject(o0) && !IsTriggerObject(o1)) return false;
+  Rigidbody* b0 = BodyOf(o0);
+  Rigidbody* b1 = BodyOf(o1);
+  if (!b0 && !b1) return false;  // two pieces of scenery never report
+  if (b0 == b1) return false;    // a body's own parts
+  if (!ProjectSettings::Current().LayersCollide(LayerOf(o0), LayerOf(o1))) return false;
+  return !ObjectsIgnored(o0, o1);
+}
+
+void WorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info) {
+  const auto& impl = static_cast<PairDispatcher&>(dispatcher).impl;
+  const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  // Trigger pairs are tested after the step, with the algorithm the pair keeps.
+  if (IsTriggerObject(o0) || IsTriggerObject(o1)) return;
+  if (!impl.ShouldCollide(o0, o1)) {
+    // Drop what the pair remembered, so a pair that stops colliding leaves no stale contact.
+    if (pair.m_algorithm) {
+      pair.m_algorithm->~btCollisionAlgorithm();
+      dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+      pair.m_algorithm = nullptr;
+    }
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+void WorldImpl::SetIgnore(Collider& a, Collider& b, bool ignore) {
+  if (&a == &b) return;
+  Collider* lo = a.serial() < b.serial() ? &a : &b;
+  Collider* hi = lo == &a ? &b : &a;
+  const auto key = [](const IgnoredPair& p) { return std::pair(p.a, p.b); };
+  auto it =
+      std::lower_bound(ignored_.begin(), ignored_.end(), std::pair(lo->serial(), hi->serial()),
+                       [&](const IgnoredPair& p, const auto& k) { return key(p) < k; });
+  const bool present = it != ignored_.end() && it->a == lo->serial() && it->b == hi->serial();
+  if (ignore == present) return;
+  if (ignore) {
+    ignored_.insert(it,
+                    IgnoredPair{lo->serial(), hi->serial(), Ref<Collider>(lo), Ref<Collider>(hi)});
+    ++StateOf(a).ignoreCount;
+    ++StateOf(b).ignoreCount;
+  } else {
+    ignored_.erase(it);
+    --StateOf(a).ignoreCount;
+    --StateOf(b).ignoreCount;
+  }
+}
+
+bool WorldImpl::IsIgnored(const Collider& a, const Collider& b) const {
+  const std::pair<std::uint64_t, std::uint64_t> key(std::min(a.serial(), b.serial()),
+                                                    std::max(a.serial(), b.serial()));
+  auto it =
+      std::lower_bound(ignored_.begin(), ignored_.end(), key,
+                       [](const IgnoredPair& p, const auto& k) { return std::pair(p.a, p.b) < k; });
+  return it != ignored_.end() && it->a == key.first && it->b == key.second;
+}
+
+// ---------------------------------------------------------------- sync and step
+
+void WorldImpl::PlaceFollower(ColliderState& s) {
+  Collider& c = *s.collider;
+  if (c.transform().lossyScale() != s.builtScale) {
+    Detach(c);
+    Attach(c);
+    return;
+  }
+  s.object->setWorldTransform(ShapePose(c));
+  world_->updateSingleAabb(s.object.get());
+}
+
+void WorldImpl::SyncBody(BodyState& b) {
+  Rigidbody& r = *b.rigidbody;
+  const Transform& t = r.transform();
+  const Vec3 p = t.position();
+  const Quat q = t.rotation();
+  const bool moved = p != b.writtenPosition || q != b.writtenRotation;
+  const bool scripted = b.hasMove || b.hasTurn;
+  if (!moved && !scripted) return;
+  const btTransform target =
+      ToBt(b.hasMove ? b.movePosition : p, b.hasTurn ? b.moveRotation : q) * b.offset;
+  b.body->setWorldTransform(target);
+  // A kinematic body's step velocity comes from where it was; a teleport has none.
+  if (!(r.isKinematic() && scripted)) b.body->setInterpolationWorldTransform(target);
+  b.hasMove = b.hasTurn = false;
+  if (scripted && r.isKinematic()) {
+    b.pendingWrite = true;  // the transform follows after the step
+  } else {
+    b.writtenPosition = p;
+    b.writtenRotation = q;
+    b.pendingWrite = false;
+  }
+  world_->updateSingleAabb(b.body.get());
+}
+
+void WorldImpl::Sync() {
+  FlushRebuilds();
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    ColliderState& s = *colliders_[i];
+    if (s.role == Role::Follower) {
+      PlaceFollower(s);
+      continue;
+    }
+    if (s.role != Role::Static) continue;
+    const Mat4 m = s.collider->transform().localToWorldMatrix();
+    if (m == s.placed) continue;
+    s.placed = m;
+    if (s.collider->transform().lossyScale() != s.builtScale) {
+      Detach(*s.collider);
+      Attach(*s.collider);
+    } else {
+      s.object->setWorldTransform(ShapePose(*s.collider));
+      world_->updateSingleAabb(s.object.get());
+    }
+  }
+  for (BodyState* b : bodies_) SyncBody(*b);
+}
+
+void WorldImpl::WriteBack(BodyState& b) {
+  Rigidbody& r = *b.rigidbody;
+  btTransform w = b.body->getWorldTransform();
+  if (r.isKinematic()) {
+    if (!b.pendingWrite) return;
+    b.pendingWrite = false;
+  } else {
+    if (w == b.beforeStep) return;
+    const RigidbodyConstraints c = r.constraints();
+    bool held = false;
+    const RigidbodyConstraints axes[3] = {RigidbodyConstraints::FreezePositionX,
+                                          RigidbodyConstraints::FreezePositionY,
+                                          RigidbodyConstraints::FreezePositionZ};
+    for (int i = 0; i < 3; ++i)
+      if (HasAny(c, axes[i])) {
+        w.getOrigin()[i] = b.beforeStep.getOrigin()[i];
+        held = true;
+      }
+    if ((c & RigidbodyConstraints::FreezeRotation) == RigidbodyConstraints::FreezeRotation) {
+      w.setBasis(b.beforeStep.getBasis());
+      held = true;
+    }
+    if (held) {
+      b.body->setWorldTransform(w);
+      b.body->setInterpolationWorldTransform(w);
+    }
+  }
+  const btTransform object = w * b.offset.inverse();
+  Transform& t = r.transform();
+  t.SetPositionAndRotation(ToVec3(object.getOrigin()), ToQuat(object.getRotation()));
+  b.writtenPosition = t.position();
+  b.writtenRotation = t.rotation();
+}
+
+void WorldImpl::Step(float dt) {
+  FlushRebuilds();
+  for (BodyState* b : bodies_) {
+    b->beforeStep = b->body->getWorldTransform();
+    b->velocityBeforeStep = b->body->getLinearVelocity();
+    b->spinBeforeStep = b->body->getAngularVelocity();
+  }
+  world_->stepSimulation(dt, 0, dt);
+  // New scenery joins the broadphase one leaf at a time, which leaves a poor tree for rays.
+  // A few steps later the broadphase has moved it to its fixed set: rebuild both trees then.
+  if (treeRebuildIn_ > 0 && --treeRebuildIn_ == 0) broadphase_->optimize();
+  for (BodyState* b : bodies_) WriteBack(*b);
+  // Triggers are tested where everything stands after the step.
+  for (ColliderState* s : colliders_)
+    if (s->role == Role::Follower) PlaceFollower(*s);
+  world_->updateAabbs();
+  broadphase_->calculateOverlappingPairs(dispatcher_.get());
+  GatherContacts();
+  DispatchEvents();
+}
+
+}  // namespace lc::physics_internal

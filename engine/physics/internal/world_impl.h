@@ -1,0 +1,265 @@
+#pragma once
+// The physics world's insides over Bullet. Internal to engine/physics: other layers use
+// physics_world.h, physics.h and the component headers.
+//
+// Bullet objects, and what their user pointers point at (an Owner):
+//  - a static collider (no body above it) is its own static btCollisionObject;
+//  - a solid primitive collider of a body is a child shape of the body's btCompoundShape, so
+//    one btRigidBody carries all of them; each child shape's user pointer is its Collider;
+//  - a trigger or mesh collider of a body "follows" it: its own kinematic object, placed from
+//    its transform before and after every step.
+// Contacts between solid shapes come from the step's manifolds; trigger overlaps are tested
+// exactly after the step, so enter and exit are seen in the step they happen.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+
+namespace lc::physics_internal {
+
+void InstallAllocationHooks();
+
+struct Owner {
+  bool isBody = false;
+};
+
+enum class Role : std::uint8_t { None, Static, Follower, BodyChild };
+
+// What the exact ray tests need, in the collider's own frame with its scale applied.
+struct Primitive {
+  ColliderShape kind = ColliderShape::Box;
+  Vec3 halfExtents{0};   // box
+  float radius = 0;      // sphere, capsule
+  float halfHeight = 0;  // capsule: half the distance between the cap centres
+  int axis = 1;          // capsule
+};
+
+struct MeshData {
+  std::vector<btScalar> vertices;  // x, y, z per vertex, scale applied
+  std::vector<int> indices;
+  std::unique_ptr<btTriangleIndexVertexArray> array;
+};
+
+struct ColliderState : Owner {
+  Collider* collider = nullptr;
+  Role role = Role::None;
+  Rigidbody* body = nullptr;  // Follower, BodyChild
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<MeshData> mesh;
+  std::unique_ptr<btCollisionObject> object;  // Static, Follower
+  Primitive primitive;
+  Vec3 builtScale{0};
+  bool shapeStale = true;  // a shape field changed since the shape was built
+  bool queued = false;     // waits in the world's rebuild list
+  Mat4 placed{0};          // Static: the transform matrix the object was placed with
+  btTransform local;       // BodyChild: the shape's pose in the body's object frame
+  int ignoreCount = 0;     // entries of the ignore list that name this collider
+};
+
+struct BodyState : Owner {
+  Rigidbody* rigidbody = nullptr;
+  bool registered = false;
+  // A body with one solid collider simulates that shape itself, placed at the collider (the
+  // object is `offset` away from it); with none or several it simulates a compound of them.
+  // Bullet's compound pairs allocate whenever two bounds start to overlap: the one-collider
+  // body, the usual character, avoids them.
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  btTransform offset = btTransform::getIdentity();  // object frame -> simulated frame
+  std::vector<Collider*> children;                  // solid colliders in the compound
+  std::vector<Collider*> followers;                 // triggers and meshes moving with the body
+  Vec3 writtenPosition{0};  // the transform's pose when the simulation last matched it
+  Quat writtenRotation{1, 0, 0, 0};
+  bool hasMove = false, hasTurn = false;
+  bool pendingWrite = false;  // a kinematic move reached the simulation, not yet the transform
+  Vec3 movePosition{0};
+  Quat moveRotation{1, 0, 0, 0};
+  btTransform beforeStep;
+  btTransform ObjectPose() const { return body->getWorldTransform() * offset.inverse(); }
+  btVector3 velocityBeforeStep{0, 0, 0};  // what contacts of the step report as the impact speed
+  btVector3 spinBeforeStep{0, 0, 0};
+};
+
+struct TrackedContact {
+  std::uint64_t a = 0, b = 0;  // collider serials, a < b
+  bool trigger = false;
+  Ref<Collider> ca, cb;
+  int count = 0;
+  std::array<ContactPoint, Collision::kMaxContacts> points{};  // as seen from a
+  Vec3 relativeVelocity{0};                                    // a's minus b's
+};
+
+struct IgnoredPair {
+  std::uint64_t a = 0, b = 0;  // a < b
+  Ref<Collider> ca, cb;
+};
+
+// One exact hit of a cast, before it becomes a RaycastHit.
+struct CastHit {
+  float fraction = 2;
+  std::uint64_t serial = 0;
+  btVector3 normal{0, 0, 0};
+  btVector3 point{0, 0, 0};
+  Collider* collider = nullptr;
+  int triangle = -1;
+  bool Better(float f, std::uint64_t s) const {
+    return f < fraction || (f == fraction && s < serial);
+  }
+};
+
+// Calls fn(shape, worldPose) for each shape of an object (the children of a compound).
+template <class Fn>
+void ForEachShape(const btCollisionObject* o, Fn&& fn) {
+  const btCollisionShape* shape = o->getCollisionShape();
+  if (!shape->isCompound()) {
+    fn(shape, o->getWorldTransform());
+    return;
+  }
+  const auto* compound = static_cast<const btCompoundShape*>(shape);
+  for (int i = 0; i < compound->getNumChildShapes(); ++i)
+    fn(compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i));
+}
+
+struct OverlapEntry {
+  Collider* collider;
+  std::uint64_t serial;
+  float depth;  // deepest signed distance found (negative inside)
+};
+
+class WorldImpl;
+
+// Knows its world, so the near callback can ask it which pairs collide.
+class PairDispatcher final : public btCollisionDispatcher {
+ public:
+  PairDispatcher(btCollisionConfiguration* config, WorldImpl& world)
+      : btCollisionDispatcher(config), impl(world) {}
+  WorldImpl& impl;
+};
+
+class WorldImpl {
+ public:
+  WorldImpl();
+  ~WorldImpl();
+
+  static ColliderState& StateOf(const Collider& c) { return *c.state_; }
+  static BodyState& StateOf(const Rigidbody& r) { return *r.state_; }
+
+  // ---- membership (called by the components) ----
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void QueueRebuild(Collider& c);
+  void AddBody(Rigidbody& r);
+  void RemoveBody(Rigidbody& r);
+  void ApplyBodySettings(Rigidbody& r);
+  void Forget(Component& c);  // destroyed
+  void AdoptExisting();       // colliders and bodies enabled before this world existed
+
+  // ---- frame ----
+  void Sync();
+  void Step(float dt);
+  bool syncedThisFrame = false;
+
+  // ---- queries ----
+  bool RaycastClosest(const Vec3& origin, const Vec3& direction, float maxDistance,
+                      std::uint32_t mask, QueryTriggers q, RaycastHit& hit);
+  int RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t mask,
+                 QueryTriggers q, std::vector<RaycastHit>& out);
+  // Fills the sorted entries of colliders touching `shape` at `pose`; returns their count.
+  int Overlap(const btConvexShape& shape, const btTransform& pose, std::uint32_t mask,
+              QueryTriggers q);
+  const std::vector<OverlapEntry>& overlaps() const { return overlaps_; }
+  // Hands the collector the broadphase leaves its segment passes through, nearest box first,
+  // skipping boxes that start beyond collector.Limit() (read as it goes).
+  template <class Collector>
+  void RayTraverse(Collector& collector);
+  bool Sweep(const btConvexShape& shape, const btTransform& from, const Vec3& direction,
+             float maxDistance, std::uint32_t mask, QueryTriggers q, RaycastHit& hit);
+  void SetIgnore(Collider& a, Collider& b, bool ignore);
+  bool IsIgnored(const Collider& a, const Collider& b) const;
+
+  // ---- helpers shared by the sources of this folder ----
+  static bool Accepts(const Collider& c, std::uint32_t mask, QueryTriggers q) {
+    return ((mask >> (c.gameObject().layer() & 31)) & 1u) &&
+           (q == QueryTriggers::Collide || !c.isTrigger());
+  }
+  // The collider of a shape in a contact or query: the first shape up the wrapper chain that
+  // carries one (a mesh's triangle carries none; its mesh does).
+  static Collider* ColliderOf(const btCollisionObjectWrapper* w);
+  // The collider of an object, or of its compound child `index`.
+  static Collider* ColliderOf(const btCollisionObject* o, int index);
+  // The world pose of a collider's shape from its transform (its centre applied).
+  static btTransform ShapePose(const Collider& c);
+  // Rebuilds the shape from the fields and the transform's scale.
+  static void BuildShape(Collider& c);
+  static Vec3 CenterOf(const Collider& c);
+
+  btDiscreteDynamicsWorld& world() { return *world_; }
+  const std::vector<ColliderState*>& colliders() const { return colliders_; }
+  int bodyCount() const { return static_cast<int>(bodies_.size()); }
+  Vec3 gravity;
+
+ private:
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                           const btDispatcherInfo& info);
+  bool ShouldCollide(const btCollisionObject* a, const btCollisionObject* b) const;
+  bool TriggerPairWanted(const btCollisionObject* a, const btCollisionObject* b) const;
+  bool ObjectsIgnored(const btCollisionObject* a, const btCollisionObject* b) const;
+  static int LayerOf(const btCollisionObject* o);
+  static Rigidbody* BodyOf(const btCollisionObject* o);
+  static bool IsTriggerObject(const btCollisionObject* o);
+
+  void Attach(Collider& c);
+  void Detach(Collider& c);
+  void FlushRebuilds();
+  Rigidbody* FindBody(const Collider& c) const;
+  void UpdateMass(BodyState& s);
+  void RebuildBodyShape(BodyState& s);
+  void AddBodyToWorld(BodyState& s);
+  void PlaceFollower(ColliderState& s);
+  void SyncBody(BodyState& s);
+  void WriteBack(BodyState& s);
+  void GatherContacts();
+  void TestTriggerPair(btBroadphasePair& pair);
+  void AddContact(const btPersistentManifold& m, bool trigger);
+  void DispatchEvents();
+  void Deliver(const TrackedContact& t, bool enter);
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<PairDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  std::vector<ColliderState*> colliders_;
+  std::vector<BodyState*> bodies_;
+  std::vector<Collider*> rebuilds_;
+  std::vector<IgnoredPair> ignored_;  // sorted by (a, b)
+  std::vector<TrackedContact> contacts_, nextContacts_;
+  struct Event {
+    bool enter;
+    TrackedContact contact;
+  };
+  std::vector<Event> events_;
+  std::vector<CastHit> castHits_;
+  std::vector<OverlapEntry> overlaps_;
+  std::vector<Collider*> reattach_;
+  btManifoldArray manifolds_;
+  struct RayStackEntry {
+    const btDbvtNode* node;
+    float entry;
+  };
+  std::vector<RayStackEntry> rayStack_;
+  static constexpr int kTreeRebuildDelay = 3;  // steps
+  int treeRebuildIn_ = 0;
+};
+
+}  // namespace lc::physics_internal

@@ -1,0 +1,81 @@
+// Once a scene runs, stepping it and querying it allocate nothing, Bullet included (its
+// allocations go through the global operator new, counted here).
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "tests/engine/physics/physics_test_support.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+// The replacements below pair malloc with free; GCC cannot tell and warns about the pairing.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+  ++gAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace lc::testing {
+namespace {
+
+class Allocations : public PhysicsTest {
+ protected:
+  Allocations() {
+    RegisterContactRecorder();
+    Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    for (int i = 0; i < 20; ++i) Box("Pillar", {float(i % 5) * 4 - 8, 1, float(i / 5) * 4 - 8});
+    Box("Zone", {0, 1, 0}, Vec3(3)).SetIsTrigger(true);
+    for (int i = 0; i < 6; ++i) {
+      SphereCollider& s = Sphere("Ball", {float(i) - 3, 2 + float(i), 1});
+      s.gameObject().AddComponent<Rigidbody>();
+      s.gameObject().AddComponent<ContactRecorder>().entries.reserve(64);
+    }
+    auto& walker = Object("Walker", {-6, 1, -2}).AddComponent<CapsuleCollider>();
+    walker_ = &walker.gameObject().AddComponent<Rigidbody>();
+    walker_->SetIsKinematic(true);
+    hits_.reserve(64);
+    overlaps_.reserve(64);
+  }
+
+  void Frame(int k) {
+    walker_->MovePosition({-6 + 0.1f * static_cast<float>(k % 100), 1, -2});
+    Step();
+    RaycastHit hit;
+    for (int r = 0; r < 20; ++r)
+      Physics::Raycast({0, 5, 0}, {std::sin(r * 0.3f), -1, std::cos(r * 0.3f)}, hit);
+    Physics::RaycastAll({-10, 1, -8}, kRight, hits_, 30, ~0u, QueryTriggers::Collide);
+    Physics::OverlapSphere({0, 1, 0}, 3, overlaps_);
+    Physics::SphereCast({0, 5, 0}, 0.3f, -kUp, hit);
+    Physics::CapsuleCast({-4, 1, 4}, {-4, 2, 4}, 0.4f, kRight, hit, 10);
+  }
+
+  Rigidbody* walker_ = nullptr;
+  std::vector<RaycastHit> hits_;
+  std::vector<Collider*> overlaps_;
+};
+
+TEST_F(Allocations, SteadySteppingAndQueriesAllocateNothing) {
+  for (int k = 0; k < 200; ++k) Frame(k);  // warm-up: pools and lists reach their size
+  const long before = gAllocations.load();
+  for (int k = 200; k < 400; ++k) Frame(k);
+  EXPECT_EQ(gAllocations.load() - before, 0);
+}
+
+TEST_F(Allocations, BulletAllocatesThroughTheHooks) {
+  const long before = gAllocations.load();
+  Box("Late", {30, 0, 0});  // a new shape and collision object, made by Bullet's allocator
+  EXPECT_GT(gAllocations.load() - before, 0);
+}
+
+}  // namespace
+}  // namespace lc::testing

@@ -1,0 +1,264 @@
+#include <algorithm>
+#include <cmath>
+
+#include "tests/engine/physics/physics_test_support.h"
+
+namespace lc::testing {
+namespace {
+
+constexpr int kA = 8, kB = 9, kC = 10;
+constexpr std::uint32_t Bit(int layer) {
+  return 1u << layer;
+}
+
+// Along +Z from the origin: a trigger, a box, a sphere and a capsule, on different layers.
+class RayScene : public PhysicsTest {
+ protected:
+  RayScene() {
+    Box("Trigger", {0, 0, 3}, Vec3(1), kA).SetIsTrigger(true);
+    Box("Box", {0, 0, 5}, Vec3(1), kA);
+    Sphere("Sphere", {0, 0, 10}, 0.5f, kB);
+    auto& cap = Object("Capsule", {0, 0, 15}, kC).AddComponent<CapsuleCollider>();
+    cap.SetRadius(0.5f);
+    cap.SetHeight(3.0f);
+    cap.SetDirection(2);  // lies along the ray: its cap is hit at 15 - 1.5
+  }
+};
+
+struct RayCase {
+  const char* name;
+  float maxDistance;
+  std::uint32_t mask;
+  QueryTriggers triggers;
+  const char* expected;  // null: no hit
+  float distance;
+};
+
+class ClosestRaycast : public RayScene, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(ClosestRaycast, HitsTheNearestColliderTheMaskAndTriggerChoiceAllow) {
+  const RayCase& c = GetParam();
+  RaycastHit hit;
+  const bool found = Physics::Raycast(Vec3(0), kForward, hit, c.maxDistance, c.mask, c.triggers);
+  if (!c.expected) {
+    EXPECT_FALSE(found) << "hit " << (hit.collider ? hit.gameObject()->name() : "");
+    return;
+  }
+  ASSERT_TRUE(found);
+  EXPECT_EQ(hit.gameObject()->name(), c.expected);
+  EXPECT_NEAR(hit.distance, c.distance, 1e-5f);
+  EXPECT_NEAR(hit.point.z, c.distance, 1e-5f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClosestRaycast,
+    ::testing::Values(
+        RayCase{"ignores_triggers", Physics::kInfinity, ~0u, QueryTriggers::Ignore, "Box", 4.5f},
+        RayCase{"hits_triggers", Physics::kInfinity, ~0u, QueryTriggers::Collide, "Trigger", 2.5f},
+        RayCase{"mask_skips_layer", Physics::kInfinity, Bit(kB) | Bit(kC), QueryTriggers::Collide,
+                "Sphere", 9.5f},
+        RayCase{"capsule_cap", 100.0f, Bit(kC), QueryTriggers::Ignore, "Capsule", 13.5f},
+        RayCase{"short_of_the_box", 4.4f, ~0u, QueryTriggers::Ignore, nullptr, 0},
+        RayCase{"reaches_exactly", 4.5f, ~0u, QueryTriggers::Ignore, "Box", 4.5f},
+        RayCase{"empty_mask", Physics::kInfinity, 0u, QueryTriggers::Collide, nullptr, 0},
+        RayCase{"zero_length", 0.0f, ~0u, QueryTriggers::Collide, nullptr, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RayScene, RaycastAllReportsEachColliderOnceNearestFirst) {
+  std::vector<RaycastHit> hits;
+  ASSERT_EQ(Physics::RaycastAll(Vec3(0), kForward, hits, 100, ~0u, QueryTriggers::Collide), 4);
+  std::vector<std::string> names;
+  for (const RaycastHit& h : hits) names.push_back(h.gameObject()->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Trigger", "Box", "Sphere", "Capsule"}));
+  EXPECT_EQ(Physics::RaycastAll(Vec3(0), kForward, hits, 100, Bit(kA)), 1);
+}
+
+TEST_F(PhysicsTest, EqualDistancesComeInSerialOrderWhateverTheOrderTheyJoined) {
+  // Two boxes at the same place: the older one joins the simulation last.
+  BoxCollider& older = Box("Older", {0, 0, 5});
+  BoxCollider& newer = Box("Newer", {0, 0, 5});
+  older.SetEnabled(false);
+  older.SetEnabled(true);
+  std::vector<RaycastHit> hits;
+  ASSERT_EQ(Physics::RaycastAll(Vec3(0), kForward, hits), 2);
+  EXPECT_EQ(hits[0].collider, &older);
+  EXPECT_EQ(hits[1].collider, &newer);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0), kForward, hit));
+  EXPECT_EQ(hit.collider, &older);
+  std::vector<Collider*> overlaps;
+  ASSERT_EQ(Physics::OverlapSphere({0, 0, 5}, 0.2f, overlaps), 2);
+  EXPECT_EQ(overlaps[0], &older);
+}
+
+TEST_F(PhysicsTest, OverlapSphereFindsTouchingCollidersDeepestFirst) {
+  Box("Far", {2.3f, 0, 0});    // 0.2 into a sphere of radius 2
+  Box("Near", {-1.0f, 0, 0});  // the centre is 0.5 from its face
+  Box("Outside", {0, 3.0f, 0});
+  Box("Other layer", {0, 0, 1}, Vec3(1), kA);
+  Box("Trigger", {0, 0, -1}).SetIsTrigger(true);
+  std::vector<Collider*> out;
+  ASSERT_EQ(Physics::OverlapSphere(Vec3(0), 2.0f, out, ~Bit(kA)), 2);
+  EXPECT_EQ(out[0]->gameObject().name(), "Near");
+  EXPECT_EQ(out[1]->gameObject().name(), "Far");
+  EXPECT_EQ(Physics::OverlapSphere(Vec3(0), 2.0f, out, ~0u, QueryTriggers::Collide), 4);
+  EXPECT_TRUE(Physics::CheckSphere({0, 3, 0}, 0.6f));
+  EXPECT_FALSE(Physics::CheckSphere({0, 3, 0.0f}, 0.6f, Bit(kA)));
+  EXPECT_EQ(Physics::OverlapCapsule({2.3f, -5, 0}, {2.3f, 5, 0}, 0.1f, out), 1);
+  EXPECT_TRUE(Physics::CheckCapsule({0, 3, -5}, {0, 3, 5}, 0.1f));
+}
+
+struct ShapeCase {
+  const char* name;
+  Vec3 origin, direction;
+  float distance;
+  Vec3 normal;
+};
+
+class ExactShapes : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {
+ protected:
+  ExactShapes() {
+    Sphere("Sphere", {0, 0, 10}, 1.0f);
+    auto& cap = Object("Capsule", {10, 0, 0}).AddComponent<CapsuleCollider>();
+    cap.SetRadius(0.5f);
+    cap.SetHeight(2.0f);  // caps centred at y = +-0.5
+    BoxCollider& turned = Box("Turned", {-10, 0, 0}, {2, 2, 2});
+    turned.transform().SetEulerAngles({0, 45, 0});
+    GameObject& scaled = Object("Scaled", {0, 10, 0});
+    scaled.transform().SetLocalScale({2, 1, 1});
+    scaled.AddComponent<BoxCollider>().SetCenter({0.5f, 0, 0});  // spans x 0..2 in the world
+  }
+};
+
+TEST_P(ExactShapes, DistanceAndNormalMatchTheGeometry) {
+  const ShapeCase& c = GetParam();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(c.origin, c.direction, hit, 50));
+  EXPECT_EQ(hit.gameObject()->name(), c.name);
+  EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+  EXPECT_NEAR(glm::length(hit.normal - c.normal), 0.0f, 1e-4f)
+      << hit.normal.x << " " << hit.normal.y << " " << hit.normal.z;
+}
+
+const float kR2 = std::sqrt(2.0f);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExactShapes,
+    ::testing::Values(
+        // Off-centre onto the sphere: hits at z = 10 - 0.8 with the normal (0.6, 0, -0.8).
+        ShapeCase{"Sphere", {0.6f, 0, 0}, kForward, 9.2f, {0.6f, 0, -0.8f}},
+        // Onto the capsule's upper cap: y 0.9 is 0.4 above the cap centre.
+        ShapeCase{"Capsule", {0, 0.9f, 0}, kRight, 9.7f, {-0.6f, 0.8f, 0}},
+        ShapeCase{"Capsule", {10, 5, 0}, -kUp, 4.0f, kUp},
+        ShapeCase{"Capsule", {5, 0.2f, 0}, kRight, 4.5f, -kRight},
+        // A cube turned 45 degrees shows its edge at sqrt(2) from its centre.
+        ShapeCase{
+            "Turned", {-9.9f, 0, 10}, -kForward, 10 - (kR2 - 0.1f), glm::normalize(Vec3(1, 0, 1))},
+        ShapeCase{"Scaled", {5, 10, 0}, -kRight, 3.0f, kRight}),
+    [](const auto& info) { return std::string(info.param.name) + std::to_string(info.index); });
+
+TEST_F(PhysicsTest, CastsThatStartInsideAColliderDoNotReportIt) {
+  Box("Around", Vec3(0), Vec3(4));
+  Box("Beyond", {0, 0, 5});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0), kForward, hit));
+  EXPECT_EQ(hit.gameObject()->name(), "Beyond");
+  ASSERT_TRUE(Physics::SphereCast(Vec3(0), 0.25f, kForward, hit));
+  EXPECT_EQ(hit.gameObject()->name(), "Beyond");
+  EXPECT_NEAR(hit.distance, 4.25f, 1e-3f);
+  EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, SweptCapsuleStopsAtTheFirstCollider) {
+  Box("Wall", {0, 1, 5}, {4, 2, 1});
+  Box("Low", {0, -3, 2}, {4, 1, 1});  // below the capsule's path
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::CapsuleCast({0, 0.5f, 0}, {0, 1.5f, 0}, 0.5f, kForward, hit, 10));
+  EXPECT_EQ(hit.gameObject()->name(), "Wall");
+  EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+  EXPECT_FALSE(Physics::CapsuleCast({0, 0.5f, 0}, {0, 1.5f, 0}, 0.5f, kForward, hit, 3.9f));
+}
+
+TEST_F(PhysicsTest, MeshHitsReportTheirTriangle) {
+  auto& mesh = Object("Ramp", {0, 0, 5}).AddComponent<MeshCollider>();
+  mesh.SetVertices({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
+  mesh.SetTriangles({0, 1, 2, 0, 2, 3});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0.5f, -0.5f, 0}, kForward, hit));
+  EXPECT_EQ(hit.collider, &mesh);
+  EXPECT_EQ(hit.triangleIndex, 0);
+  EXPECT_NEAR(hit.distance, 5.0f, 1e-5f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-5f);  // faces the caster from either side
+  ASSERT_TRUE(Physics::Raycast({-0.5f, 0.5f, 10}, -kForward, hit));
+  EXPECT_EQ(hit.triangleIndex, 1);
+  EXPECT_NEAR(hit.normal.z, 1.0f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, EachColliderOfABodyIsHitAsItself) {
+  GameObject& root = Object("Body", {0, 0, 5});
+  auto& body = root.AddComponent<Rigidbody>();
+  body.SetUseGravity(false);
+  auto& own = root.AddComponent<BoxCollider>();
+  GameObject& child = Object("Arm", {2, 0, 5}, kA);
+  child.transform().SetParent(&root.transform());
+  auto& arm = child.AddComponent<SphereCollider>();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({2, 0, 0}, kForward, hit));
+  EXPECT_EQ(hit.collider, &arm);
+  EXPECT_EQ(hit.rigidbody(), &body);
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
+  EXPECT_FALSE(Physics::Raycast({2, 0, 0}, kForward, hit, 100, ~Bit(kA)));  // the arm's own layer
+  ASSERT_TRUE(Physics::Raycast(Vec3(0), kForward, hit));
+  EXPECT_EQ(hit.collider, &own);
+}
+
+TEST_F(PhysicsTest, QueriesFollowEnableMoveResizeAndLayerChanges) {
+  BoxCollider& box = Box("Box", {0, 0, 5});
+  RaycastHit hit;
+  box.SetEnabled(false);
+  EXPECT_FALSE(Physics::Raycast(Vec3(0), kForward, hit));
+  box.SetEnabled(true);
+  ASSERT_TRUE(Physics::Raycast(Vec3(0), kForward, hit));
+
+  // Moved: found at the new place once the physics has seen it (the next step).
+  box.transform().SetPosition({0, 0, 8});
+  Step();
+  ASSERT_TRUE(Physics::Raycast(Vec3(0), kForward, hit));
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-5f);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, kForward, hit, 7.0f));
+
+  // Resized: at once.
+  box.SetSize({1, 1, 3});
+  ASSERT_TRUE(Physics::Raycast(Vec3(0), kForward, hit));
+  EXPECT_NEAR(hit.distance, 6.5f, 1e-5f);
+
+  // Layer: at once.
+  box.gameObject().SetLayer(kA);
+  EXPECT_FALSE(Physics::Raycast(Vec3(0), kForward, hit, 100, ~Bit(kA)));
+
+  box.gameObject().SetActive(false);
+  EXPECT_FALSE(Physics::Raycast(Vec3(0), kForward, hit));
+}
+
+TEST_F(PhysicsTest, BoundsFollowTheTransform) {
+  BoxCollider& box = Box("Box", {1, 2, 3}, {2, 4, 6});
+  box.transform().SetEulerAngles({0, 90, 0});
+  const Bounds b = box.bounds();
+  EXPECT_NEAR(glm::length(b.center - Vec3(1, 2, 3)), 0, 1e-5f);
+  EXPECT_NEAR(glm::length(b.extents - Vec3(3, 2, 1)), 0, 1e-5f);
+  auto& cap = Object("Cap", {0, 0, 0}).AddComponent<CapsuleCollider>();
+  cap.SetDirection(0);
+  EXPECT_NEAR(glm::length(cap.bounds().extents - Vec3(1, 0.5f, 0.5f)), 0, 1e-5f);
+}
+
+TEST_F(PhysicsTest, DefaultRaycastLayersLeaveOutIgnoreRaycast) {
+  const int ignore = ProjectSettings::Current().NameToLayer("Ignore Raycast");
+  ASSERT_GE(ignore, 0);
+  Box("Hidden", {0, 0, 5}, Vec3(1), ignore);
+  EXPECT_FALSE(Physics::Raycast(Vec3(0), kForward, 100, Physics::DefaultRaycastLayers()));
+  EXPECT_TRUE(Physics::Raycast(Vec3(0), kForward, 100));
+}
+
+}  // namespace
+}  // namespace lc::testing
