@@ -184,8 +184,9 @@ void SceneManager::OnEndOfFrame() {
     }
     if (!job.immediate && !job.op->allowSceneActivation) return;  // held at 0.9
     Activate(job);
+    const bool immediate = job.immediate;
     jobs_.erase(jobs_.begin());
-    if (!job.immediate) return;  // next frame for whatever else is queued
+    if (!immediate) return;  // next frame for whatever else is queued
   }
 }
 
