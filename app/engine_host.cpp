@@ -1,5 +1,7 @@
 #include "app/engine_host.h"
 
+#include "engine/anim/anim_components.h"
+#include "engine/anim/animation_system.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/default_backend.h"
@@ -12,10 +14,12 @@
 #include "engine/data/project_file.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/input.h"
+#include "engine/input/input_system.h"
 #include "engine/localization/localization_service.h"
+#include "engine/nav/nav_components.h"
+#include "engine/nav/nav_mesh_world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/register_physics.h"
-#include "engine/input/input_system.h"
 #include "engine/platform/platform_services.h"
 #include "engine/store/data_paths.h"
 #include "engine/store/save_services.h"
@@ -36,6 +40,8 @@ struct EngineHost::Impl {
   std::unique_ptr<Input> input;
   std::unique_ptr<InputSystem> inputSystem;
   std::unique_ptr<PhysicsWorld> physics;
+  std::unique_ptr<NavMeshWorld> nav;  // the crowd moves before animators read the motion
+  std::unique_ptr<AnimationSystem> animation;
   std::unique_ptr<UiSystem> ui;
   std::unique_ptr<audio::AudioSystem> audioSystem;
   std::unique_ptr<data::SceneManager> scenes;
@@ -49,6 +55,8 @@ EngineHost::~EngineHost() {
   impl_->scenes.reset();
   impl_->audioSystem.reset();
   impl_->ui.reset();
+  impl_->animation.reset();
+  impl_->nav.reset();
   impl_->physics.reset();
   impl_->inputSystem.reset();
   impl_->input.reset();
@@ -94,14 +102,20 @@ bool EngineHost::Start(const HostOptions& options, std::string& error) {
   Random::InitState(options.seed);
   RegisterUiComponents();
   RegisterPhysicsComponents();
+  RegisterNavComponents();
   RegisterAudioComponents();
   RegisterGameComponents();
+  RegisterAnimComponents();  // after the game's state behaviours, which controllers name
   impl_->world = std::make_unique<World>();
   impl_->input = std::make_unique<Input>();
   impl_->inputSystem = std::make_unique<InputSystem>(*impl_->input);
   impl_->world->AddSystem(*impl_->inputSystem);
   impl_->physics = std::make_unique<PhysicsWorld>();
   impl_->world->AddSystem(*impl_->physics);
+  impl_->nav = std::make_unique<NavMeshWorld>();
+  impl_->world->AddSystem(*impl_->nav);
+  impl_->animation = std::make_unique<AnimationSystem>();
+  impl_->world->AddSystem(*impl_->animation);
   impl_->ui = std::make_unique<UiSystem>();
   impl_->world->AddSystem(*impl_->ui);
   impl_->audioSystem = std::make_unique<audio::AudioSystem>(*impl_->audio);
