@@ -7,11 +7,13 @@
 #include "app/engine_host.h"
 #include "engine/automation/driver.h"
 #include "engine/core/log.h"
+#include "engine/core/project_settings.h"
 #include "engine/core/state_hash.h"
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
+#include "engine/physics/physics.h"
 #include "engine/store/save_services.h"
 
 namespace lc {
@@ -66,6 +68,52 @@ void AddTouchCommand(automation::Driver& driver) {
       }
     }
     return error = "\"phase\" is one of began, moved, stationary, ended, canceled", false;
+  });
+}
+
+// {"cmd":"raycast","origin":[x,y,z],"direction":[x,y,z],"maxDistance":D,"layers":["Cover"],
+//  "triggers":false} -> "hit": false, or "hit": true with "point", "normal", "distance", "path".
+void AddRaycastCommand(automation::Driver& driver) {
+  driver.AddCommand("raycast", [](const automation::Json& c, automation::Json& a,
+                                  std::string& error) {
+    auto vec = [&](const char* key, Vec3& out) {
+      auto it = c.find(key);
+      if (it == c.end() || !it->is_array() || it->size() != 3) return false;
+      for (int i = 0; i < 3; ++i) {
+        if (!(*it)[i].is_number()) return false;
+        out[i] = (*it)[i].get<float>();
+      }
+      return true;
+    };
+    Vec3 origin, direction;
+    if (!vec("origin", origin) || !vec("direction", direction))
+      return error = "\"origin\" and \"direction\" ([x, y, z]) are required", false;
+    float maxDistance = Physics::kInfinity;
+    if (auto it = c.find("maxDistance"); it != c.end() && it->is_number())
+      maxDistance = it->get<float>();
+    std::uint32_t mask = Physics::kAllLayers;
+    if (auto it = c.find("layers"); it != c.end() && it->is_array()) {
+      mask = 0;
+      for (const auto& name : *it) {
+        const int layer =
+            name.is_string() ? ProjectSettings::Current().NameToLayer(name.get<std::string>()) : -1;
+        if (layer < 0) return error = "unknown layer " + name.dump(), false;
+        mask |= 1u << layer;
+      }
+    }
+    const bool triggers = c.value("triggers", false);
+    RaycastHit hit;
+    if (!Physics::Raycast(origin, direction, hit, maxDistance, mask,
+                          triggers ? QueryTriggers::Collide : QueryTriggers::Ignore)) {
+      a["hit"] = false;
+      return true;
+    }
+    a["hit"] = true;
+    a["point"] = automation::ToJson(hit.point);
+    a["normal"] = automation::ToJson(hit.normal);
+    a["distance"] = hit.distance;
+    if (GameObject* g = hit.gameObject()) a["path"] = g->Path();
+    return true;
   });
 }
 
@@ -154,6 +202,7 @@ int RunAutomation(EngineHost& engine, const RunOptions& options, std::istream& i
   automation::Driver driver(engine.world(), [&engine, dt] { engine.Step(dt); });
   AddEventCommands(driver);
   AddTouchCommand(driver);
+  AddRaycastCommand(driver);
   return driver.Run(in, out);
 }
 

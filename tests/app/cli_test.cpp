@@ -93,3 +93,18 @@ TEST(Cli, SameSeedSameRunAndAReplayReproducesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Cli, AutomationRaycastHitsTheScenery) {
+  Result r = RunLastCall("--automation " + kFixtures,
+                         "{\"cmd\":\"load_scene\",\"name\":\"Box\"}\\n{\"cmd\":\"step\"}\\n"
+                         "{\"cmd\":\"raycast\",\"origin\":[0,0,0],\"direction\":[0,0,1]}\\n"
+                         "{\"cmd\":\"raycast\",\"origin\":[0,0,0],\"direction\":[0,0,-1]}\\n");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("\"distance\":4.5"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("\"path\":\"/Crate\""), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("{\"hit\":false,\"ok\":true}"), std::string::npos) << r.output;
+}
+
+}  // namespace
