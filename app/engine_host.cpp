@@ -21,6 +21,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/register_physics.h"
 #include "engine/platform/platform_services.h"
+#include "engine/render/register_render.h"
+#include "engine/render/render_system.h"
 #include "engine/store/data_paths.h"
 #include "engine/store/save_services.h"
 #include "engine/ui/ui_components.h"
@@ -31,6 +33,7 @@ namespace lc {
 
 struct EngineHost::Impl {
   // Declaration order is construction order; teardown runs in reverse.
+  std::filesystem::path dataDir, contentDir;
   std::unique_ptr<store::SaveServices> save;
   std::unique_ptr<platform::PlatformServices> platform;
   std::unique_ptr<LocalizationService> localization;  // reads and writes the preferences
@@ -42,6 +45,7 @@ struct EngineHost::Impl {
   std::unique_ptr<PhysicsWorld> physics;
   std::unique_ptr<NavMeshWorld> nav;  // the crowd moves before animators read the motion
   std::unique_ptr<AnimationSystem> animation;
+  std::unique_ptr<RenderSystem> render;  // before the layout and the canvases that draw over it
   std::unique_ptr<UiSystem> ui;
   std::unique_ptr<audio::AudioSystem> audioSystem;
   std::unique_ptr<data::SceneManager> scenes;
@@ -55,6 +59,7 @@ EngineHost::~EngineHost() {
   impl_->scenes.reset();
   impl_->audioSystem.reset();
   impl_->ui.reset();
+  impl_->render.reset();
   impl_->animation.reset();
   impl_->nav.reset();
   impl_->physics.reset();
@@ -78,6 +83,8 @@ bool EngineHost::Start(const HostOptions& options, std::string& error) {
     return false;
   }
   data::Content::Current().SetRoot(content);
+  impl_->contentDir = content;
+  impl_->dataDir = paths.data;
   ProjectSettings::Current() = ProjectSettings();
   if (!data::LoadProjectFile(content / "project.json", ProjectSettings::Current(), error))
     return false;
@@ -102,6 +109,7 @@ bool EngineHost::Start(const HostOptions& options, std::string& error) {
   Random::InitState(options.seed);
   RegisterUiComponents();
   RegisterPhysicsComponents();
+  RegisterRenderComponents();
   RegisterNavComponents();
   RegisterAudioComponents();
   RegisterGameComponents();
@@ -116,6 +124,7 @@ bool EngineHost::Start(const HostOptions& options, std::string& error) {
   impl_->world->AddSystem(*impl_->nav);
   impl_->animation = std::make_unique<AnimationSystem>();
   impl_->world->AddSystem(*impl_->animation);
+  impl_->render = std::make_unique<RenderSystem>(*impl_->world);  // adds itself
   impl_->ui = std::make_unique<UiSystem>();
   impl_->world->AddSystem(*impl_->ui);
   impl_->audioSystem = std::make_unique<audio::AudioSystem>(*impl_->audio);
@@ -134,6 +143,30 @@ data::SceneManager& EngineHost::scenes() {
 
 InputSystem& EngineHost::inputSystem() {
   return *impl_->inputSystem;
+}
+
+Input& EngineHost::input() {
+  return *impl_->input;
+}
+
+UiSystem& EngineHost::ui() {
+  return *impl_->ui;
+}
+
+RenderSystem& EngineHost::render() {
+  return *impl_->render;
+}
+
+const std::filesystem::path& EngineHost::dataDir() const {
+  return impl_->dataDir;
+}
+
+const std::filesystem::path& EngineHost::contentDir() const {
+  return impl_->contentDir;
+}
+
+void EngineHost::FlushEvents() {
+  impl_->save->events().Flush();
 }
 
 void EngineHost::Step(float dt) {

@@ -12,7 +12,10 @@
 namespace lc {
 
 class World;
+class Input;
 class InputSystem;
+class RenderSystem;
+class UiSystem;
 namespace data {
 class SceneManager;
 }
@@ -34,6 +37,13 @@ class EngineHost {
   World& world();
   data::SceneManager& scenes();
   InputSystem& inputSystem();
+  Input& input();
+  UiSystem& ui();
+  RenderSystem& render();
+  const std::filesystem::path& dataDir() const;
+  const std::filesystem::path& contentDir() const;
+  // Writes the frame's queued analytics and social events (Step does it after each frame).
+  void FlushEvents();
   // One frame of `dt` seconds, with the end-of-frame work (flushing event logs) done.
   void Step(float dt);
 

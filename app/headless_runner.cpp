@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "app/driver_commands.h"
 #include "app/engine_host.h"
 #include "engine/automation/driver.h"
 #include "engine/core/log.h"
@@ -29,121 +30,6 @@ bool LoadFirstScene(EngineHost& engine, const RunOptions& options) {
     return false;
   }
   return true;
-}
-
-std::int64_t SinceId(const automation::Json& c) {
-  auto it = c.find("since");
-  return it != c.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
-}
-
-// A touch at a screen pixel (origin bottom left), taking effect on the next step.
-void AddTouchCommand(automation::Driver& driver) {
-  driver.AddCommand("touch", [](const automation::Json& c, automation::Json&, std::string& error) {
-    Input* input = Input::CurrentOrNull();
-    if (!input) return error = "no input layer", false;
-    auto number = [&](const char* key, double& out) {
-      auto it = c.find(key);
-      if (it == c.end() || !it->is_number()) return false;
-      out = it->get<double>();
-      return true;
-    };
-    double id = 0, x = 0, y = 0;
-    if (!number("id", id) || !number("x", x) || !number("y", y))
-      return error = "\"id\", \"x\" and \"y\" (numbers) are required", false;
-    auto phaseIt = c.find("phase");
-    if (phaseIt == c.end() || !phaseIt->is_string()) return error = "\"phase\" is required", false;
-    std::string phaseName = phaseIt->get<std::string>();
-    for (char& ch : phaseName) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    static constexpr std::pair<const char*, TouchPhase> kPhases[] = {
-        {"began", TouchPhase::Began},
-        {"moved", TouchPhase::Moved},
-        {"stationary", TouchPhase::Stationary},
-        {"ended", TouchPhase::Ended},
-        {"canceled", TouchPhase::Canceled}};
-    for (const auto& [name, phase] : kPhases) {
-      if (phaseName == name) {
-        input->Inject(static_cast<int>(id), phase,
-                      Vec2(static_cast<float>(x), static_cast<float>(y)));
-        return true;
-      }
-    }
-    return error = "\"phase\" is one of began, moved, stationary, ended, canceled", false;
-  });
-}
-
-// {"cmd":"raycast","origin":[x,y,z],"direction":[x,y,z],"maxDistance":D,"layers":["Cover"],
-//  "triggers":false} -> "hit": false, or "hit": true with "point", "normal", "distance", "path".
-void AddRaycastCommand(automation::Driver& driver) {
-  driver.AddCommand("raycast", [](const automation::Json& c, automation::Json& a,
-                                  std::string& error) {
-    auto vec = [&](const char* key, Vec3& out) {
-      auto it = c.find(key);
-      if (it == c.end() || !it->is_array() || it->size() != 3) return false;
-      for (int i = 0; i < 3; ++i) {
-        if (!(*it)[i].is_number()) return false;
-        out[i] = (*it)[i].get<float>();
-      }
-      return true;
-    };
-    Vec3 origin, direction;
-    if (!vec("origin", origin) || !vec("direction", direction))
-      return error = "\"origin\" and \"direction\" ([x, y, z]) are required", false;
-    float maxDistance = Physics::kInfinity;
-    if (auto it = c.find("maxDistance"); it != c.end() && it->is_number())
-      maxDistance = it->get<float>();
-    std::uint32_t mask = Physics::kAllLayers;
-    if (auto it = c.find("layers"); it != c.end() && it->is_array()) {
-      mask = 0;
-      for (const auto& name : *it) {
-        const int layer =
-            name.is_string() ? ProjectSettings::Current().NameToLayer(name.get<std::string>()) : -1;
-        if (layer < 0) return error = "unknown layer " + name.dump(), false;
-        mask |= 1u << layer;
-      }
-    }
-    const bool triggers = c.value("triggers", false);
-    RaycastHit hit;
-    if (!Physics::Raycast(origin, direction, hit, maxDistance, mask,
-                          triggers ? QueryTriggers::Collide : QueryTriggers::Ignore)) {
-      a["hit"] = false;
-      return true;
-    }
-    a["hit"] = true;
-    a["point"] = automation::ToJson(hit.point);
-    a["normal"] = automation::ToJson(hit.normal);
-    a["distance"] = hit.distance;
-    if (GameObject* g = hit.gameObject()) a["path"] = g->Path();
-    return true;
-  });
-}
-
-// The stored analytics and social events, oldest first, after the id given as "since".
-void AddEventCommands(automation::Driver& driver) {
-  driver.AddCommand(
-      "events", [](const automation::Json& c, automation::Json& a, std::string& error) {
-        store::SaveServices* save = store::SaveServices::Current();
-        if (!save) return error = "no save database is open", false;
-        automation::Json list = automation::Json::array();
-        for (const auto& row : save->events().AnalyticsSince(SinceId(c)))
-          list.push_back({{"id", row.id},
-                          {"name", row.name},
-                          {"data", automation::Json::parse(row.data, nullptr, false)}});
-        a["events"] = std::move(list);
-        return true;
-      });
-  driver.AddCommand("social_events",
-                    [](const automation::Json& c, automation::Json& a, std::string& error) {
-                      store::SaveServices* save = store::SaveServices::Current();
-                      if (!save) return error = "no save database is open", false;
-                      automation::Json list = automation::Json::array();
-                      for (const auto& row : save->events().SocialSince(SinceId(c)))
-                        list.push_back({{"id", row.id},
-                                        {"tag", row.tag},
-                                        {"content", row.content},
-                                        {"description", row.description}});
-                      a["events"] = std::move(list);
-                      return true;
-                    });
 }
 
 // Starts recording or replaying input as asked; false (with the message printed) on failure.
@@ -200,9 +86,7 @@ int RunAutomation(EngineHost& engine, const RunOptions& options, std::istream& i
   if (!options.scene.empty() && !LoadFirstScene(engine, options)) return 2;
   const float dt = static_cast<float>(options.fixedDt);
   automation::Driver driver(engine.world(), [&engine, dt] { engine.Step(dt); });
-  AddEventCommands(driver);
-  AddTouchCommand(driver);
-  AddRaycastCommand(driver);
+  AddAppCommands(driver);
   return driver.Run(in, out);
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/engine_host.h"
 #include "app/headless_runner.h"
+#include "app/window_main.h"
 #include "engine/automation/driver.h"
 #include "engine/core/log.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
   lc::HostOptions host;
   std::string contentDir, dataDir;
   bool automation = false, verbose = false;
+  lc::WindowRunOptions window;
+  bool automationWindow = false;
   cli.set_version_flag("--version", kVersion);
   cli.add_flag("--headless", run.headless, "Run without window or sound");
   cli.add_option("--scene", run.scene, "Scene to start in (default: the first scene of the game)");
@@ -38,14 +41,24 @@ int main(int argc, char** argv) {
   cli.add_option("--content", contentDir, "Content folder (default: found beside the program)");
   cli.add_flag("--automation", automation,
                "Read JSON commands on standard input and answer on standard output (see README)");
+  cli.add_option("--screenshot", window.screenshotFile,
+                 "Window: write a PNG of one frame to FILE and exit");
+  cli.add_option("--screenshot-frame", window.screenshotFrame,
+                 "Window: the frame --screenshot writes (1 is the first)")
+      ->check(CLI::PositiveNumber);
   auto* record = cli.add_option("--record", run.recordFile, "Store this run's input in FILE");
   cli.add_option("--replay", run.replayFile, "Replay the input stored in FILE")
       ->excludes(record)
       ->check(CLI::ExistingFile);
+  cli.add_flag("--window", automationWindow,
+               "With --automation: drive the window (screenshots) instead of running headless");
   cli.add_flag("--verbose", verbose, "Log debug lines too");
   CLI11_PARSE(cli, argc, argv);
 
   if (verbose) lc::log::SetMinimumLevel(lc::log::Level::Debug);
+  // The automation driver runs headless unless asked to drive the window.
+  if (automation && !automationWindow) run.headless = true;
+  host.headless = run.headless;
   host.executableDir = std::filesystem::path(argv[0]).parent_path();
   if (host.executableDir.empty()) host.executableDir = ".";
   if (!contentDir.empty()) host.contentDir = contentDir;
@@ -56,6 +69,10 @@ int main(int argc, char** argv) {
   if (!engine.Start(host, error)) {
     std::fprintf(stderr, "lastcall: %s\n", error.c_str());
     return 2;
+  }
+  if (!run.headless) {
+    window.automation = automation;
+    return lc::RunWindow(engine, run, window, std::cin, std::cout);
   }
   if (automation) return lc::RunAutomation(engine, run, std::cin, std::cout);
   return lc::RunHeadless(engine, run);

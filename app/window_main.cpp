@@ -1,0 +1,76 @@
+#include "app/window_main.h"
+
+#include <cstdio>
+#include <istream>
+#include <memory>
+#include <ostream>
+
+#include "app/driver_commands.h"
+#include "app/engine_host.h"
+#include "app/headless_runner.h"
+#include "engine/automation/driver.h"
+#include "engine/core/world.h"
+#include "engine/data/scene_manager.h"
+#include "engine/input/input.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screenshot_command.h"
+#include "engine/render/window_runner.h"
+#include "engine/ui/canvas_render_system.h"
+
+namespace lc {
+
+int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions& options,
+              std::istream& in, std::ostream& out) {
+  WindowOptions w;
+  w.imagesDir = engine.contentDir() / "images";
+  w.screenshotDir = engine.dataDir();
+  if (!options.screenshotFile.empty()) {
+    w.screenshotFile = options.screenshotFile;
+    w.screenshotFrame = options.screenshotFrame;
+  }
+  // A picture or a scripted run is the same every time: fixed frame steps.
+  if (!options.screenshotFile.empty() || options.automation)
+    w.fixedDeltaTime = static_cast<float>(run.fixedDt);
+  w.presentLate = options.automation;
+
+  WindowRunner window(engine.world(), engine.render());
+  std::string error;
+  if (!window.Open(w, error)) {
+    std::fprintf(stderr, "lastcall: %s\n", error.c_str());
+    return 1;
+  }
+  // Canvases draw over the 3D scene with the window's GL context; they go before the window.
+  auto canvases = std::make_unique<CanvasRenderSystem>(engine.ui());
+  if (!canvases->ok())
+    std::fprintf(stderr, "lastcall: the HUD cannot be drawn: %s\n", canvases->error().c_str());
+  engine.world().AddSystem(*canvases);
+  window.AddEventListener([&engine](const SDL_Event& e) { engine.input().HandleEvent(e); });
+  window.SetAfterFrame([&engine] { engine.FlushEvents(); });
+
+  int code = 0;
+  if (!options.automation || !run.scene.empty()) {
+    const std::string scene = run.scene.empty() ? kDefaultScene : run.scene;
+    if (!engine.scenes().LoadSceneNow(scene, error)) {
+      std::fprintf(stderr, "lastcall: %s\n", error.c_str());
+      code = 2;
+    }
+  }
+  if (code == 0) {
+    if (options.automation) {
+      automation::Driver driver(engine.world(), [&window] { window.StepFrame(); });
+      AddAppCommands(driver);
+      driver.AddCommand("screenshot",
+                        [&window](const automation::Json& c, automation::Json& a, std::string& e) {
+                          return RunScreenshotCommand(window, c, a, e);
+                        });
+      code = driver.Run(in, out);
+    } else {
+      code = window.Run();
+    }
+  }
+  engine.world().RemoveSystem(*canvases);
+  canvases.reset();
+  return code;
+}
+
+}  // namespace lc

@@ -1,0 +1,20 @@
+#pragma once
+// Runs the game in a window (and, with --automation, drives that window from standard input).
+#include <iosfwd>
+#include <string>
+
+namespace lc {
+
+class EngineHost;
+struct RunOptions;
+
+struct WindowRunOptions {
+  bool automation = false;
+  std::string screenshotFile;  // write this frame's picture and exit
+  long screenshotFrame = 1;
+};
+
+int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions& window,
+              std::istream& in, std::ostream& out);
+
+}  // namespace lc

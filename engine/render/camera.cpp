@@ -1,0 +1,106 @@
+#include "engine/render/camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/screen.h"
+#include "engine/render/render_registry.h"
+
+namespace lc {
+
+void Camera::Reflect(TypeBuilder<Camera>& t) {
+  t.Field("fieldOfView", &Camera::fieldOfView, "vertical, degrees, 1..179");
+  t.Field("nearClipPlane", &Camera::nearClipPlane, "world units, > 0");
+  t.Field("farClipPlane", &Camera::farClipPlane, "world units, > nearClipPlane");
+  t.Field("backgroundColor", &Camera::backgroundColor, "RGBA 0..1");
+  t.Field("depth", &Camera::depth, "kept for data: only the main camera draws");
+  t.Field("cullingMask", &Camera::cullingMask, "bit per layer; -1: all");
+}
+
+Camera* Camera::main() {
+  for (Camera* c : RenderRegistry::Current().cameras())
+    if (c->gameObject().CompareTag("MainCamera")) return c;
+  return nullptr;
+}
+
+void Camera::OnEnable() {
+  RenderRegistry::Current().Add(*this);
+}
+
+void Camera::OnDisable() {
+  RenderRegistry::Current().Remove(*this);
+}
+
+int Camera::pixelWidth() const {
+  return std::max(Screen::Current().width, 1);
+}
+
+int Camera::pixelHeight() const {
+  return std::max(Screen::Current().height, 1);
+}
+
+float Camera::aspect() const {
+  return float(pixelWidth()) / float(pixelHeight());
+}
+
+Mat4 Camera::worldToCameraMatrix() const {
+  const Transform& t = transform();
+  const Mat4 cameraToWorld = glm::translate(Mat4(1), t.position()) * glm::mat4_cast(t.rotation());
+  return glm::inverse(cameraToWorld);
+}
+
+Mat4 Camera::projectionMatrix() const {
+  // Bad designer values must not give a singular matrix.
+  const float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+  const float n = std::max(nearClipPlane, 1e-4f);
+  const float f = std::max(farClipPlane, n * 1.001f);
+  return glm::perspectiveLH_NO(glm::radians(fov), aspect(), n, f);
+}
+
+Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
+  const Vec4 view = worldToCameraMatrix() * Vec4(world, 1);
+  const Vec4 clip = projectionMatrix() * view;
+  // A point in the camera's plane has no projection; keep it finite, on its side of the plane.
+  float w = clip.w;
+  if (std::abs(w) < 1e-6f) w = w < 0 ? -1e-6f : 1e-6f;
+  return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+  return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+Vec3 Camera::ViewportToWorldPoint(const Vec3& v) const {
+  const float tanHalf = std::tan(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)) * 0.5f);
+  const Vec3 local{(2 * v.x - 1) * tanHalf * aspect() * v.z, (2 * v.y - 1) * tanHalf * v.z, v.z};
+  const Transform& t = transform();
+  return t.position() + t.rotation() * local;
+}
+
+Vec3 Camera::ScreenToWorldPoint(const Vec3& s) const {
+  return ViewportToWorldPoint(ScreenToViewportPoint(s));
+}
+
+Vec3 Camera::ScreenToViewportPoint(const Vec3& s) const {
+  return {s.x / float(pixelWidth()), s.y / float(pixelHeight()), s.z};
+}
+
+Vec3 Camera::ViewportToScreenPoint(const Vec3& v) const {
+  return {v.x * float(pixelWidth()), v.y * float(pixelHeight()), v.z};
+}
+
+Ray Camera::ViewportPointToRay(const Vec3& v) const {
+  const float n = std::max(nearClipPlane, 1e-4f);
+  const Vec3 nearPoint = ViewportToWorldPoint({v.x, v.y, n});
+  const Vec3 farPoint = ViewportToWorldPoint({v.x, v.y, 2 * n});
+  return {nearPoint, Normalized(farPoint - nearPoint)};
+}
+
+Ray Camera::ScreenPointToRay(const Vec3& s) const {
+  return ViewportPointToRay(ScreenToViewportPoint(s));
+}
+
+}  // namespace lc

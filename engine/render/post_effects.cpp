@@ -1,0 +1,10 @@
+#include "engine/render/post_effects.h"
+
+namespace lc {
+
+PostEffects& PostEffects::Current() {
+  static PostEffects effects;
+  return effects;
+}
+
+}  // namespace lc

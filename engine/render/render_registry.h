@@ -1,0 +1,43 @@
+#pragma once
+// The drawable things that are switched on right now: cameras, lights, renderers. Components
+// join in OnEnable and leave in OnDisable (which also runs before they are destroyed), so
+// culling and drawing never walk the whole object tree. An explicit engine singleton, like the
+// component registry: it only ever holds live, active components of the current world.
+#include <vector>
+
+namespace lc {
+
+class Camera;
+class Light;
+class Renderer;
+class RenderSettings;
+
+class RenderRegistry {
+ public:
+  static RenderRegistry& Current();
+
+  // In the order they were switched on (the first main camera wins).
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  const std::vector<Light*>& lights() const { return lights_; }
+  // Unordered: removal swaps the last one in.
+  const std::vector<Renderer*>& renderers() const { return renderers_; }
+  RenderSettings* settings() const { return settings_.empty() ? nullptr : settings_.back(); }
+
+  void Add(Camera& c);
+  void Remove(Camera& c);
+  void Add(Light& l);
+  void Remove(Light& l);
+  void Add(Renderer& r);
+  void Remove(Renderer& r);
+  void Add(RenderSettings& s);
+  void Remove(RenderSettings& s);
+
+ private:
+  RenderRegistry();
+  std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
+  std::vector<Renderer*> renderers_;
+  std::vector<RenderSettings*> settings_;
+};
+
+}  // namespace lc

@@ -1,0 +1,68 @@
+#pragma once
+// The drawing stage of the frame. Every frame (window or headless) it finds the main camera,
+// marks each renderer visible or not, and hands the frame to its backend: the OpenGL one in
+// the window runner, or none (headless), where nothing is drawn but everything else holds.
+#include <memory>
+
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+#include "engine/render/frustum.h"
+
+namespace lc {
+
+class Camera;
+
+// What the main camera sees this frame.
+struct CameraView {
+  const Camera* camera = nullptr;
+  Mat4 view{1};
+  Mat4 projection{1};
+  Mat4 viewProjection{1};
+  Frustum frustum;
+  Vec3 position{0};
+  Vec3 right{1, 0, 0};
+  Vec3 up{0, 1, 0};
+  Vec3 forward{0, 0, 1};
+  int width = 1;  // pixels
+  int height = 1;
+
+  static CameraView Of(const Camera& camera);
+};
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  // `view` is null when there is no main camera (the backend clears the screen).
+  virtual void DrawScene(const CameraView* view) = 0;
+  virtual bool drawsPixels() const { return false; }
+};
+
+// Marks every switched-on renderer visible when it lies in `view` (none visible without one).
+void UpdateRendererVisibility(const CameraView* view);
+
+class RenderSystem final : public EngineSystem {
+ public:
+  // Adds itself to `world`; without a backend nothing is drawn.
+  explicit RenderSystem(World& world, std::unique_ptr<RenderBackend> backend = nullptr);
+  ~RenderSystem() override;
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+  static RenderSystem* CurrentOrNull();
+
+  void SetBackend(std::unique_ptr<RenderBackend> backend);
+  // True when frames reach a GL context (the UI layer draws only then).
+  bool drawsPixels() const { return backend_ && backend_->drawsPixels(); }
+  // This frame's view of the main camera, if there was one.
+  const CameraView* lastView() const { return hasView_ ? &view_ : nullptr; }
+
+  void OnDraw() override;
+
+ private:
+  static RenderSystem* current_;
+  World& world_;
+  std::unique_ptr<RenderBackend> backend_;
+  CameraView view_;
+  bool hasView_ = false;
+};
+
+}  // namespace lc

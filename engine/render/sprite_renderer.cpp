@@ -1,0 +1,26 @@
+#include "engine/render/sprite_renderer.h"
+
+#include "engine/core/game_object.h"
+
+namespace lc {
+
+void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& t) {
+  t.Field("sprite", &SpriteRenderer::sprite, "image name; empty: a plain rectangle");
+  t.Field("color", &SpriteRenderer::color, "RGBA 0..1");
+  t.Field("size", &SpriteRenderer::size, "world units, before scale");
+  t.Field("billboard", &SpriteRenderer::billboard, "always faces the camera");
+}
+
+Bounds SpriteRenderer::worldBounds() const {
+  const Transform& t = transform();
+  if (billboard) {
+    // Any facing: the sphere around the rectangle.
+    const Vec3 s = glm::abs(t.lossyScale());
+    const float r = 0.5f * glm::length(Vec2(size.x * s.x, size.y * s.y));
+    return Bounds::FromCenterExtents(t.position(), Vec3(r));
+  }
+  const Bounds local{{-0.5f * size.x, -0.5f * size.y, 0}, {0.5f * size.x, 0.5f * size.y, 0}};
+  return TransformBounds(local, t.localToWorldMatrix());
+}
+
+}  // namespace lc

@@ -1,0 +1,360 @@
+#include "engine/render/window_runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <vector>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/core/world.h"
+#include "engine/render/gl_backend.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screenshot.h"
+
+namespace lc {
+
+struct WindowRunner::Impl {
+  World& world;
+  RenderSystem& render;
+  WindowOptions options;
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool videoStarted = false;
+  std::vector<EventListener> listeners;
+  std::function<void()> afterFrame;
+  bool quit = false;
+  bool paused = false;
+  bool presentPending = false;
+  bool haveClock = false;
+  Uint64 lastCounter = 0;
+  long frames = 0;
+  std::filesystem::path pendingShot;
+  bool screenshotFailed = false;
+  bool screenshotTaken = false;
+
+  Impl(World& w, RenderSystem& r) : world(w), render(r) {}
+  void Close();
+  void PollEvents();
+  void OnKey(const SDL_KeyboardEvent& key);
+  void ApplyOrientation();
+  void UpdateScreenSize();
+  void Present();
+  void Fit(int& w, int& h) const;
+  float NextDelta();
+};
+
+namespace {
+
+std::string TimestampedName() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  return fmt::format("screenshot-{}.png", stamp);
+}
+
+}  // namespace
+
+void WindowRunner::Impl::Fit(int& w, int& h) const {
+  if (!options.fitToDisplay) return;
+  SDL_Rect usable;
+  const int display = window ? std::max(SDL_GetWindowDisplayIndex(window), 0) : 0;
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  // Leave room for the window's frame and the desktop's panels.
+  const double scale = std::min({1.0, 0.92 * usable.w / double(w), 0.92 * usable.h / double(h)});
+  w = std::max(1, int(std::lround(w * scale)));
+  h = std::max(1, int(std::lround(h * scale)));
+}
+
+void WindowRunner::Impl::UpdateScreenSize() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window, &w, &h);
+  Screen& s = Screen::Current();
+  s.width = std::max(w, 1);
+  s.height = std::max(h, 1);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  float ddpi = 0;
+  if (SDL_GetDisplayDPI(std::max(SDL_GetWindowDisplayIndex(window), 0), &ddpi, nullptr, nullptr) ==
+          0 &&
+      ddpi > 0)
+    s.dpi = ddpi * (ww > 0 ? float(w) / float(ww) : 1.0f);
+}
+
+void WindowRunner::Impl::ApplyOrientation() {
+  Screen& s = Screen::Current();
+  if (!s.orientationRequested) return;
+  s.orientationRequested = false;
+  if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) return;  // the display decides
+  int w = options.portraitWidth, h = options.portraitHeight;
+  if (s.orientation == ScreenOrientation::LandscapeLeft) std::swap(w, h);
+  Fit(w, h);
+  SDL_SetWindowSize(window, w, h);
+  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  UpdateScreenSize();
+}
+
+void WindowRunner::Impl::OnKey(const SDL_KeyboardEvent& key) {
+  if (key.repeat) return;
+  const SDL_Keycode k = key.keysym.sym;
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
+    const bool on = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateScreenSize();
+  } else if (k == SDLK_F12) {
+    pendingShot = options.screenshotDir / TimestampedName();
+  }
+}
+
+void WindowRunner::Impl::PollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    for (const EventListener& l : listeners) l(e);
+    switch (e.type) {
+      case SDL_QUIT:
+        quit = true;
+        break;
+      case SDL_KEYDOWN:
+        OnKey(e.key);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateScreenSize();
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            world.SetApplicationFocus(true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            world.SetApplicationFocus(false);
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            if (!paused) world.SetApplicationPause(paused = true);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+            if (paused) world.SetApplicationPause(paused = false);
+            break;
+          default:
+            break;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+float WindowRunner::Impl::NextDelta() {
+  const Uint64 now = SDL_GetPerformanceCounter();
+  float dt = 1.0f / 60.0f;
+  if (haveClock) dt = float(double(now - lastCounter) / double(SDL_GetPerformanceFrequency()));
+  haveClock = true;
+  lastCounter = now;
+  return std::clamp(dt, 0.0f, options.maxDeltaTime);
+}
+
+void WindowRunner::Impl::Present() {
+  SDL_GL_SwapWindow(window);
+  presentPending = false;
+}
+
+void WindowRunner::Impl::Close() {
+  // GL objects go before the context that owns them.
+  render.SetBackend(nullptr);
+  if (context) SDL_GL_DeleteContext(context);
+  if (window) SDL_DestroyWindow(window);
+  if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  context = nullptr;
+  window = nullptr;
+  videoStarted = false;
+}
+
+WindowRunner::WindowRunner(World& world, RenderSystem& render)
+    : impl_(std::make_unique<Impl>(world, render)) {}
+
+WindowRunner::~WindowRunner() {
+  impl_->Close();
+}
+
+bool WindowRunner::Open(const WindowOptions& options, std::string& error) {
+  Impl& m = *impl_;
+  m.Close();
+  m.options = options;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = fmt::format("no display to open a window on ({}); run with --headless instead",
+                        SDL_GetError());
+    return false;
+  }
+  m.videoStarted = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+  int w = options.portraitWidth, h = options.portraitHeight;
+  if (Screen::Current().orientation == ScreenOrientation::LandscapeLeft) std::swap(w, h);
+  m.Fit(w, h);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              w, h, flags);
+  if (!m.window) {
+    error = fmt::format("cannot open a window ({}); run with --headless instead", SDL_GetError());
+    m.Close();
+    return false;
+  }
+  m.context = SDL_GL_CreateContext(m.window);
+  if (!m.context || epoxy_gl_version() < 33) {
+    error = fmt::format("no OpenGL 3.3 core context ({}); run with --headless instead",
+                        m.context ? "the driver offers an older version" : SDL_GetError());
+    m.Close();
+    return false;
+  }
+  SDL_GL_MakeCurrent(m.window, m.context);
+  // Some drivers cannot wait for the display: then frames run free.
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  std::string backendError;
+  auto backend = CreateGlBackend(options.imagesDir, backendError);
+  if (!backend) {
+    error = "the renderer could not start: " + backendError;
+    m.Close();
+    return false;
+  }
+  m.render.SetBackend(std::move(backend));
+  Screen::Current().orientationRequested = false;
+  m.UpdateScreenSize();
+  log::Info("window {}x{} pixels, OpenGL {} ({})", Screen::Current().width,
+            Screen::Current().height, reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  m.quit = false;
+  m.frames = 0;
+  m.haveClock = false;
+  m.presentPending = false;
+  m.pendingShot.clear();
+  m.screenshotTaken = m.screenshotFailed = false;
+  return true;
+}
+
+void WindowRunner::AddEventListener(EventListener listener) {
+  impl_->listeners.push_back(std::move(listener));
+}
+
+void WindowRunner::SetAfterFrame(std::function<void()> hook) {
+  impl_->afterFrame = std::move(hook);
+}
+
+void WindowRunner::StepFrame(float dt) {
+  Impl& m = *impl_;
+  if (!m.window) return;
+  if (m.presentPending) m.Present();
+  m.PollEvents();
+  m.ApplyOrientation();
+  if (dt < 0) dt = m.options.fixedDeltaTime > 0 ? m.options.fixedDeltaTime : m.NextDelta();
+
+  World& world = m.world;
+  world.BeginFrame(dt);
+  world.RunSimulation();
+  world.Draw();
+  world.DrawOverlays();
+  ++m.frames;
+
+  const Screen& s = Screen::Current();
+  if (!m.options.screenshotFile.empty() && m.frames == m.options.screenshotFrame) {
+    std::string error;
+    if (SaveFramebufferPng(m.options.screenshotFile, s.width, s.height, error)) {
+      log::Info("screenshot of frame {} written to {}", m.frames,
+                m.options.screenshotFile.string());
+    } else {
+      log::Error("{}", error);
+      m.screenshotFailed = true;
+    }
+    m.screenshotTaken = true;
+  }
+  if (!m.pendingShot.empty()) {
+    std::string error;
+    if (SaveFramebufferPng(m.pendingShot, s.width, s.height, error)) {
+      log::Info("screenshot written to {}", m.pendingShot.string());
+    } else {
+      log::Error("{}", error);
+    }
+    m.pendingShot.clear();
+  }
+  if (m.options.presentLate) {
+    m.presentPending = true;
+  } else {
+    m.Present();
+  }
+  world.EndFrame();
+  if (m.afterFrame) m.afterFrame();
+}
+
+int WindowRunner::Run() {
+  Impl& m = *impl_;
+  while (m.window && !m.quit) {
+    StepFrame();
+    if (m.screenshotTaken) break;
+    if (m.options.maxFrames > 0 && m.frames >= m.options.maxFrames) break;
+  }
+  if (m.presentPending) m.Present();
+  return m.screenshotFailed ? 1 : 0;
+}
+
+bool WindowRunner::CaptureScreenshot(const std::filesystem::path& file, std::string& error) {
+  Impl& m = *impl_;
+  if (!m.window) return error = "no window is open", false;
+  if (!m.presentPending) {
+    error = m.frames == 0 ? "no frame has been drawn yet"
+                          : "the last frame is already shown (the runner needs presentLate)";
+    return false;
+  }
+  if (file.empty()) return error = "no file name given for the screenshot", false;
+  const Screen& s = Screen::Current();
+  return SaveFramebufferPng(file, s.width, s.height, error);
+}
+
+void WindowRunner::RequestScreenshot(std::filesystem::path file) {
+  impl_->pendingShot = std::move(file);
+}
+
+void WindowRunner::RequestQuit() {
+  impl_->quit = true;
+}
+
+bool WindowRunner::quitRequested() const {
+  return impl_->quit;
+}
+
+void WindowRunner::SetFullscreen(bool on) {
+  if (!impl_->window) return;
+  SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  impl_->UpdateScreenSize();
+}
+
+bool WindowRunner::fullscreen() const {
+  return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+float WindowRunner::pixelsPerPoint() const {
+  if (!impl_->window) return 1;
+  int w = 0, h = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(impl_->window, &w, &h);
+  SDL_GL_GetDrawableSize(impl_->window, &pw, &ph);
+  return w > 0 ? float(pw) / float(w) : 1.0f;
+}
+
+long WindowRunner::framesRun() const {
+  return impl_->frames;
+}
+
+}  // namespace lc

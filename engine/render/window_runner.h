@@ -1,0 +1,92 @@
+#pragma once
+// The game in a window: an SDL2 window with an OpenGL 3.3 core context, running the same frame
+// as the headless runner, timed by the real clock (vsync, and a capped delta so a stall does not
+// throw the game forward).
+//
+// Each frame: window events (handed to every listener first), the orientation the game asked
+// for, then world.BeginFrame / RunSimulation / Draw (the 3D scene, then the canvases of the
+// systems added after the render system) / DrawOverlays, a screenshot if one is due, the swap,
+// and world.EndFrame.
+//
+// The runner itself answers: closing the window (quit), resizing (lc::Screen follows the
+// drawable size, so high-DPI screens draw at full sharpness), focus (world.SetApplicationFocus),
+// minimising (world.SetApplicationPause), F11 or Alt+Enter (borderless fullscreen) and F12
+// (a screenshot into `screenshotDir`).
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+union SDL_Event;
+
+namespace lc {
+
+class World;
+class RenderSystem;
+
+struct WindowOptions {
+  std::string title = "Last Call";
+  // The portrait shape; landscape swaps the two. Scaled down to fit the display when needed.
+  int portraitWidth = 540;
+  int portraitHeight = 960;
+  bool fitToDisplay = true;
+  bool vsync = true;
+  bool hidden = false;  // benchmarks and tests: draw without showing the window
+  // A real frame longer than this counts as this much.
+  float maxDeltaTime = 0.1f;
+  // > 0: every frame advances exactly this many seconds (screenshots, automation).
+  float fixedDeltaTime = 0;
+  std::filesystem::path imagesDir;      // images named by materials, sprites and particles
+  std::filesystem::path screenshotDir;  // where F12 writes
+  // When set: frame `screenshotFrame` (1 is the first) is written here, and Run returns.
+  std::filesystem::path screenshotFile;
+  long screenshotFrame = 1;
+  long maxFrames = 0;  // > 0: Run returns after this many frames
+  // Show each frame only when the next one starts, so the last frame stays readable for
+  // CaptureScreenshot between frames (the automation driver).
+  bool presentLate = false;
+};
+
+class WindowRunner {
+ public:
+  // `render` must already be added to `world` (before the systems that draw over it).
+  WindowRunner(World& world, RenderSystem& render);
+  ~WindowRunner();
+  WindowRunner(const WindowRunner&) = delete;
+  WindowRunner& operator=(const WindowRunner&) = delete;
+
+  // Opens the window and gives the render system its OpenGL backend. False with a one-line
+  // `error` when there is no display or no usable OpenGL (it suggests --headless).
+  bool Open(const WindowOptions& options, std::string& error);
+
+  using EventListener = std::function<void(const SDL_Event&)>;
+  void AddEventListener(EventListener listener);
+  // Runs after every frame's EndFrame.
+  void SetAfterFrame(std::function<void()> hook);
+
+  // Frames until the window is closed, RequestQuit, the screenshot frame or maxFrames.
+  // Returns 0, or 1 when the requested screenshot could not be written.
+  int Run();
+  // One frame; `dt` < 0 takes the clock (or fixedDeltaTime when set).
+  void StepFrame(float dt = -1);
+
+  // Writes the frame drawn last, now. Needs presentLate (otherwise it is already gone).
+  bool CaptureScreenshot(const std::filesystem::path& file, std::string& error);
+  // Written at the end of the next frame; the outcome goes to the log.
+  void RequestScreenshot(std::filesystem::path file);
+
+  void RequestQuit();
+  bool quitRequested() const;
+  void SetFullscreen(bool fullscreen);
+  bool fullscreen() const;
+  // Drawable pixels per window point (2 on a typical high-DPI screen): mouse and touch
+  // positions arrive in points.
+  float pixelsPerPoint() const;
+  long framesRun() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace lc
