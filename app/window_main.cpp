@@ -27,6 +27,7 @@ int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions&
   if (!options.screenshotFile.empty()) {
     w.screenshotFile = options.screenshotFile;
     w.screenshotFrame = options.screenshotFrame;
+    w.fitToDisplay = false;  // the picture has the game's own shape, whatever the display
   }
   // A picture or a scripted run is the same every time: fixed frame steps.
   if (!options.screenshotFile.empty() || options.automation)

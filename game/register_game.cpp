@@ -3,7 +3,9 @@
 #include "game/audio/register_audio_game.h"
 #include "game/core/register_core.h"
 #include "game/localization/register_localization_game.h"
+#include "game/motor/register_motor.h"
 #include "game/services/register_services.h"
+#include "game/spawning/enemy_type_components.h"
 #include "game/spawning/register_spawning.h"
 
 namespace lc {
@@ -13,6 +15,8 @@ void RegisterGameComponents() {
   RegisterLocalizationGameComponents();
   RegisterCoreGameComponents();
   RegisterAudioGameComponents();
+  RegisterMotorComponents();
+  RegisterEnemyTypeComponents();
   RegisterSpawningComponents();
 }
 

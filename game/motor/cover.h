@@ -1,0 +1,42 @@
+#pragma once
+// One side of a piece of cover: a box collider (normally a trigger on the layer "Cover") laid
+// over the strip of floor where a character shelters, its forward axis pointing from that strip
+// over the obstacle toward the enemy. The box's height is the cover's height: a character stands
+// behind a tall cover and crouches behind a low one.
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace lc {
+
+template <class T>
+class TypeBuilder;
+class BoxCollider;
+
+class Cover : public Behaviour {
+ public:
+  bool Traversable = false;  // a character can go over it (InputTraversal)
+  bool IsVault = true;       // over it to the far side; false: up onto it
+  bool Drop = false;         // the far side lies lower: the vault ends in a fall
+  bool OpenLeft = false;     // a character can lean out at its left end
+  bool OpenRight = false;
+  float UpOffset = 0;       // metres added to the clearance of a vault or climb
+  float ForwardOffset = 0;  // metres added to how far past the obstacle a vault lands
+
+  // Horizontal facing, unit length: from the sheltered strip over the obstacle.
+  Vec3 Forward() const;
+  Vec3 Right() const { return Vec3(Forward().z, 0, -Forward().x); }
+  // Height of the sheltering box above its base (world units; 0 without a box).
+  float Height() const;
+  // Lower than `tallThreshold` metres: a character crouches behind it.
+  bool IsLow(float tallThreshold) const { return Height() < tallThreshold; }
+
+  void Awake() override;
+
+  static void Reflect(TypeBuilder<Cover>& t);
+
+ private:
+  Ref<BoxCollider> box_;
+};
+
+}  // namespace lc

@@ -1,0 +1,21 @@
+#include "game/motor/motor_sounds.h"
+
+#include "engine/audio/audio_engine.h"
+#include "engine/core/world.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/audio_snapshot_manager.h"
+
+namespace lc {
+
+void PlayMotorSound(std::string_view soundName, const Vec3& position) {
+  if (!audio::AudioEngine::CurrentOrNull()) return;
+  AudioManager::Instance().Play3DSound(soundName, position);
+}
+
+void StopBulletTimeSnapshot() {
+  const GameObject* holder = World::Current().FindWithTag("BulletTimeSnapshotManager");
+  if (!holder) return;
+  if (auto* snapshot = holder->GetComponent<AudioSnapshotManager>()) snapshot->Stop();
+}
+
+}  // namespace lc
