@@ -6,6 +6,7 @@
 #include "engine/core/project_settings.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "engine/store/save_services.h"
 
 namespace lc {
@@ -126,9 +127,28 @@ void AddEventCommands(automation::Driver& driver) {
                     });
 }
 
+// {"cmd":"screen_point","path":P} -> "point": [x, y, depth] in screen pixels (origin bottom
+// left) of the object's world position through the main camera.
+void AddScreenPointCommand(automation::Driver& driver) {
+  driver.AddCommand(
+      "screen_point", [](const automation::Json& c, automation::Json& a, std::string& error) {
+        auto it = c.find("path");
+        if (it == c.end() || !it->is_string())
+          return error = "\"path\" (a text) is required", false;
+        GameObject* g = World::Current().FindByPath(it->get<std::string>());
+        if (!g) return error = "no object at " + it->dump(), false;
+        Camera* camera = Camera::main();
+        if (!camera)
+          return error = "no main camera (an enabled camera on an object tagged MainCamera)", false;
+        a["point"] = automation::ToJson(camera->WorldToScreenPoint(g->transform().position()));
+        return true;
+      });
+}
+
 }  // namespace
 
 void AddAppCommands(automation::Driver& driver) {
+  AddScreenPointCommand(driver);
   AddTouchCommand(driver);
   AddRaycastCommand(driver);
   AddEventCommands(driver);

@@ -108,3 +108,16 @@ TEST(Cli, AutomationRaycastHitsTheScenery) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Cli, AutomationScreenPointOfAnObjectInFrontOfTheCamera) {
+  Result r = RunLastCall("--automation " + kFixtures,
+                         "{\"cmd\":\"load_scene\",\"name\":\"Camera\"}\\n{\"cmd\":\"step\"}\\n"
+                         "{\"cmd\":\"screen_point\",\"path\":\"/Target\"}\\n");
+  EXPECT_EQ(r.status, 0) << r.output;
+  // Straight ahead is the middle of the 540 x 960 screen, 10 units deep.
+  EXPECT_NE(r.output.find("\"point\":[270.0,480.0,10.0]"), std::string::npos) << r.output;
+}
+
+}  // namespace
