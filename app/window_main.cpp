@@ -8,10 +8,13 @@
 #include "app/driver_commands.h"
 #include "app/engine_host.h"
 #include "app/headless_runner.h"
+#include "app/toast_overlay.h"
 #include "engine/automation/driver.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/input.h"
+#include "engine/platform/platform_services.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screenshot_command.h"
 #include "engine/render/window_runner.h"
@@ -45,6 +48,8 @@ int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions&
   if (!canvases->ok())
     std::fprintf(stderr, "lastcall: the HUD cannot be drawn: %s\n", canvases->error().c_str());
   engine.world().AddSystem(*canvases);
+  ToastOverlay toast;  // over the canvases
+  engine.world().AddSystem(toast);
   window.AddEventListener([&engine](const SDL_Event& e) { engine.input().HandleEvent(e); });
   window.SetAfterFrame([&engine] { engine.FlushEvents(); });
 
@@ -60,6 +65,13 @@ int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions&
     if (options.automation) {
       automation::Driver driver(engine.world(), [&window] { window.StepFrame(); });
       AddAppCommands(driver);
+      driver.AddCommand("toast", [](const automation::Json& c, automation::Json&, std::string& e) {
+        auto* services = platform::PlatformServices::Current();
+        if (!services || !c.contains("text") || !c["text"].is_string())
+          return e = "\"text\" is required", false;
+        services->ShowToast(c["text"].get<std::string>(), Time::realtimeSinceStartup());
+        return true;
+      });
       driver.AddCommand("screenshot",
                         [&window](const automation::Json& c, automation::Json& a, std::string& e) {
                           return RunScreenshotCommand(window, c, a, e);
@@ -69,6 +81,7 @@ int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions&
       code = window.Run();
     }
   }
+  engine.world().RemoveSystem(toast);
   engine.world().RemoveSystem(*canvases);
   canvases.reset();
   return code;
