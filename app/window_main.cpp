@@ -7,6 +7,7 @@
 
 #include "app/driver_commands.h"
 #include "app/engine_host.h"
+#include "app/haptics.h"
 #include "app/headless_runner.h"
 #include "app/toast_overlay.h"
 #include "engine/automation/driver.h"
@@ -50,6 +51,7 @@ int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions&
   engine.world().AddSystem(*canvases);
   ToastOverlay toast;  // over the canvases
   engine.world().AddSystem(toast);
+  Haptics haptics;
   window.AddEventListener([&engine](const SDL_Event& e) { engine.input().HandleEvent(e); });
   window.SetAfterFrame([&engine] { engine.FlushEvents(); });
 

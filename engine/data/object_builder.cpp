@@ -209,8 +209,9 @@ GameObject* ObjectBuilder::BuildInto(const Json& d, Transform* parent, GameObjec
     }
     go = BuildInto(prefab->root(), parent, nullptr, prefab->file());
     if (!go) return nullptr;
-    // The prefab's own stored state applies unless the instance says otherwise.
-    if (!d.contains("active")) active = go->activeSelf();
+    // The prefab's own stored state applies unless the instance says otherwise (a root was
+    // switched off for building: its stored state is the one recorded with it).
+    if (!d.contains("active")) active = parent ? go->activeSelf() : roots_.back().second;
     if (!ApplyCommon(*go, d, file)) return nullptr;
     if (auto ov = d.find("overrides"); ov != d.end()) {
       if (!ov->is_object()) {

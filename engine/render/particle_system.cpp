@@ -11,6 +11,11 @@
 namespace lc {
 
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
+  // Buttons and scripts may start and stop effects.
+  t.Method("Play", &ParticleSystem::Play);
+  t.Method("Stop", &ParticleSystem::Stop);
+  t.Method("Clear", &ParticleSystem::Clear);
+  t.Method("Restart", &ParticleSystem::Restart);
   t.Property("maxParticles", &ParticleSystem::maxParticles, &ParticleSystem::SetMaxParticles,
              "pool size, >= 0");
   t.Field("emissionRate", &ParticleSystem::emissionRate, "particles per second");

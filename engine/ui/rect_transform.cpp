@@ -105,7 +105,14 @@ void RectTransform::SetSizeDelta(Vec2 v) {
 
 void RectTransform::Awake() {
   if (referenceKnown_) return;
+  // Data that never set anchoredPosition means 0 (the pivot on its anchor reference), whatever
+  // the parent's size: the stored local position is read as the anchored offset.
+  const Vec2 offset(transform().localPosition());
   lastReference_ = AnchorReference();
+  Vec3 local = transform().localPosition();
+  local.x = lastReference_.x + offset.x;
+  local.y = lastReference_.y + offset.y;
+  transform().SetLocalPosition(local);
   referenceParent_ = ParentHandle();
   referenceKnown_ = true;
 }

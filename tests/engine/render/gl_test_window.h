@@ -12,6 +12,8 @@
 #include "engine/render/window_runner.h"
 #include "tests/engine/render/render_test_world.h"
 
+#include "engine/ui/ui_components.h"
+
 namespace lc::test {
 
 struct Rgb {
@@ -25,6 +27,7 @@ class GlWindowTest : public RenderWorldTest {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     RenderWorldTest::SetUp();
+    RegisterUiComponents();  // the showcase holds a canvas too
     render_ = std::make_unique<RenderSystem>(world());
     window_ = std::make_unique<WindowRunner>(world(), *render_);
   }

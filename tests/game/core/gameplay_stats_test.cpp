@@ -9,8 +9,10 @@
 #include "engine/data/content.h"
 #include "engine/data/project_file.h"
 #include "engine/data/scene_manager.h"
+#include "engine/ui/ui_components.h"
 #include "game/core/game_mode.h"
 #include "game/core/gameplay_stats.h"
+#include "game/register_game.h"
 #include "game/spawning/spawn_tables.h"
 #include "tests/game/core/game_test_world.h"
 
@@ -21,6 +23,9 @@ class GameplayStatsTest : public GameWorldTest {
  protected:
   void SetUp() override {
     GameWorldTest::SetUp();
+    // The level holds every kind of component: its HUD, sound and services as well.
+    RegisterUiComponents();
+    RegisterGameComponents();
     const std::filesystem::path content = std::filesystem::path(LC_SOURCE_DIR) / "content";
     data::Content::Current().SetRoot(content);
     ProjectSettings::Current() = ProjectSettings();
