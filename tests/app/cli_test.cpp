@@ -121,3 +121,46 @@ TEST(Cli, AutomationScreenPointOfAnObjectInFrontOfTheCamera) {
 }
 
 }  // namespace
+
+#include <stb_image.h>
+
+namespace {
+
+// The showcase through the game's own screenshot option: the 3D scene and, over it, the canvas
+// with its title text and button.
+TEST(Cli, ShowcaseScreenshotShowsTheSceneAndItsCanvas) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no display needed: Mesa draws in software
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  const auto shot = std::filesystem::temp_directory_path() / "lc-cli-showcase.png";
+  std::filesystem::remove(shot);
+  Result r =
+      RunLastCall("--scene Showcase --screenshot '" + shot.string() + "' --screenshot-frame 20");
+  ASSERT_EQ(r.status, 0) << r.output;
+  int w = 0, h = 0, n = 0;
+  unsigned char* pixels = stbi_load(shot.string().c_str(), &w, &h, &n, 3);
+  ASSERT_NE(pixels, nullptr);
+  ASSERT_EQ(w, 540);
+  ASSERT_EQ(h, 960);
+  auto count = [&](int x0, int y0, int x1, int y1, auto&& test) {
+    int found = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const unsigned char* p = pixels + 3 * (y * w + x);
+        found += test(p[0], p[1], p[2]) ? 1 : 0;
+      }
+    return found;
+  };
+  // Rows counted from the top of the picture.
+  const int pinkTitle =
+      count(150, 100, 390, 150, [](int r, int g, int b) { return r > 200 && b > 150 && g < 140; });
+  const int whiteLabel =
+      count(170, 860, 370, 915, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+  const int litFloor = count(0, 300, 540, 700, [](int r, int g, int b) { return r + g + b > 120; });
+  stbi_image_free(pixels);
+  EXPECT_GT(pinkTitle, 200) << "the title text";
+  EXPECT_GT(whiteLabel, 50) << "the button's label";
+  EXPECT_GT(litFloor, 20000) << "the lit 3D scene";
+  std::filesystem::remove(shot);
+}
+
+}  // namespace
