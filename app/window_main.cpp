@@ -11,6 +11,7 @@
 #include "app/headless_runner.h"
 #include "app/toast_overlay.h"
 #include "engine/automation/driver.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
@@ -19,6 +20,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/screenshot_command.h"
 #include "engine/render/window_runner.h"
+#include "engine/store/save_services.h"
 #include "engine/ui/canvas_render_system.h"
 
 namespace lc {
@@ -37,6 +39,11 @@ int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions&
   if (!options.screenshotFile.empty() || options.automation)
     w.fixedDeltaTime = static_cast<float>(run.fixedDt);
   w.presentLate = options.automation;
+
+  // Open in the stored shape: some video drivers cannot grow a window once it exists.
+  if (store::Preferences* prefs = store::CurrentPrefs();
+      prefs && prefs->GetInt("Orientation", 0) == 1)
+    Screen::Current().orientation = ScreenOrientation::LandscapeLeft;
 
   WindowRunner window(engine.world(), engine.render());
   std::string error;
