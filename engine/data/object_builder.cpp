@@ -118,11 +118,16 @@ bool ObjectBuilder::ApplyCommon(GameObject& go, const Json& d, const std::string
 }
 
 bool ObjectBuilder::ApplyFields(Component& c, const Json& fields, GameObject* localRoot,
-                                const std::string& file) {
+                                const std::string& file, bool nested) {
   const ComponentType& type = c.type();
   for (auto f = fields.begin(); f != fields.end(); ++f) {
     const std::string& key = f.key();
-    if (key == "type") continue;
+    if (key == "type" && !nested) continue;
+    // "fields" holds fields whose names the component entry itself uses ("type").
+    if (key == "fields" && !nested && f->is_object()) {
+      if (!ApplyFields(c, f.value(), localRoot, file, true)) return false;
+      continue;
+    }
     if (key == "enabled") {
       auto* b = dynamic_cast<Behaviour*>(&c);
       if (!b || !f->is_boolean())

@@ -8,6 +8,7 @@
 //   {"name": "GameManager", "tag": "Untagged", "layer": "Default" | 0, "active": true,
 //    "transform": {"position": [x, y, z], "rotation": [pitch, yaw, roll], "scale": [x, y, z]},
 //    "components": [{"type": "GameplayStats", "enabled": true, "<field>": <value>, ...}],
+//    (a field that is itself called "type" goes in a "fields": {...} object of the entry)
 //    "children": [<object description>, ...]}
 // or an instance of a prefab, with optional changes:
 //   {"prefab": "Enemy", "name": ..., "active": ..., "transform": ..., "components": [added],
@@ -48,7 +49,7 @@ class ObjectBuilder {
   bool AddComponents(GameObject& go, const nlohmann::json& list, GameObject* localRoot,
                      const std::string& file);
   bool ApplyFields(Component& c, const nlohmann::json& fields, GameObject* localRoot,
-                   const std::string& file);
+                   const std::string& file, bool nested = false);
   bool Fail(const std::string& file, const GameObject* go, std::string_view component,
             std::string_view field, const std::string& what);
   void Abandon();

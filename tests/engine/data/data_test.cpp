@@ -92,6 +92,8 @@ TEST_F(DataTest, LoadingReplacesTheSceneButNotSurvivors) {
   EXPECT_EQ(scenes->activeSceneName(), "Second");
   EXPECT_NE(world->Find("Keeper"), nullptr);
   EXPECT_NE(world->Find("Only"), nullptr);
+  // A field named like the entry's own "type" key is written in its "fields" object.
+  EXPECT_EQ(ProbeAt("/Only")->kind, "Thug");
 }
 
 struct BadScene {

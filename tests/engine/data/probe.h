@@ -12,6 +12,7 @@ class Probe : public Behaviour {
  public:
   float speed = 1;
   std::string label;
+  std::string kind;  // written in data as "type", a name the component entry itself uses
   Ref<GameObject> target;
   bool awokeWithTarget = false;
   std::string labelAtAwake;
@@ -25,6 +26,7 @@ class Probe : public Behaviour {
     t.Field("speed", &Probe::speed, "metres per second");
     t.Field("label", &Probe::label);
     t.Field("target", &Probe::target);
+    t.Field("type", &Probe::kind);
     t.Method("Bump", &Probe::Bump);
     t.Method("SetSpeed", &Probe::SetSpeed);
   }
