@@ -373,7 +373,14 @@ Json Describe(const GameObject& g, FieldWriteContext& ctx) {
     Json cd;
     cd["type"] = std::string(c->type().name());
     if (auto* b = dynamic_cast<const Behaviour*>(c.get())) cd["enabled"] = b->enabled();
-    for (const FieldInfo* f : c->type().fields()) cd[f->name] = f->write(*c, ctx);
+    for (const FieldInfo* f : c->type().fields()) {
+      // Names the entry itself uses go in its "fields" object, as data writes them.
+      if (f->name == "type" || f->name == "fields" || f->name == "enabled") {
+        cd["fields"][f->name] = f->write(*c, ctx);
+      } else {
+        cd[f->name] = f->write(*c, ctx);
+      }
+    }
     comps.push_back(std::move(cd));
   }
   d["components"] = std::move(comps);
