@@ -5,7 +5,7 @@
 
 namespace lc {
 
-bool MakeBuiltinImage(std::string_view name, Image& out) {
+bool MakeBuiltinImage(std::string_view name, PixelImage& out) {
   constexpr int kSize = 64;
   // Alpha from the distance to the centre, in units of the radius.
   float (*alpha)(float) = nullptr;

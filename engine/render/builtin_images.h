@@ -9,13 +9,13 @@
 
 namespace lc {
 
-struct Image {
+struct PixelImage {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;  // rows from the top
 };
 
 // False when no built-in image has that name.
-bool MakeBuiltinImage(std::string_view name, Image& out);
+bool MakeBuiltinImage(std::string_view name, PixelImage& out);
 
 }  // namespace lc

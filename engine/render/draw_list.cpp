@@ -232,7 +232,7 @@ void DrawList::CollectLights(const CameraView& view) {
     }
     const Vec3 p = l->transform().position();
     const float range = std::max(l->range, 1e-3f);
-    if (!view.frustum.Intersects(Bounds::FromCenterExtents(p, Vec3(range)))) continue;
+    if (!view.frustum.Intersects(BoundingBox::FromCenterExtents(p, Vec3(range)))) continue;
     points_.push_back({DistanceSquared(p, view.position), l->serial(), l});
   }
   // The nearest lights matter most; a stable order keeps the picture still.

@@ -15,7 +15,7 @@ Frustum Frustum::FromMatrix(const Mat4& m) {
   return f;
 }
 
-bool Frustum::Intersects(const Bounds& b) const {
+bool Frustum::Intersects(const BoundingBox& b) const {
   for (const Vec4& p : planes_) {
     // The box corner furthest along the plane's normal.
     const Vec3 v{p.x >= 0 ? b.max.x : b.min.x, p.y >= 0 ? b.max.y : b.min.y,

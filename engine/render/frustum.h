@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/core/math.h"
-#include "engine/render/bounds.h"
+#include "engine/render/bounding_box.h"
 
 namespace lc {
 
@@ -13,7 +13,7 @@ class Frustum {
   // From a projection × view matrix with clip depth in [-w, w].
   static Frustum FromMatrix(const Mat4& viewProjection);
   // True when any part of the box may be inside (boxes near a corner can pass: never a miss).
-  bool Intersects(const Bounds& b) const;
+  bool Intersects(const BoundingBox& b) const;
   bool Contains(const Vec3& p) const;
 
  private:

@@ -10,7 +10,7 @@
 namespace lc::gl {
 namespace {
 
-GLuint Upload(const Image& image) {
+GLuint Upload(const PixelImage& image) {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
@@ -36,7 +36,7 @@ bool PlainName(std::string_view name) {
          name.find("..") == std::string_view::npos;
 }
 
-bool LoadPng(const std::filesystem::path& file, Image& out) {
+bool LoadPng(const std::filesystem::path& file, PixelImage& out) {
   int w = 0, h = 0, n = 0;
   stbi_uc* pixels = stbi_load(file.string().c_str(), &w, &h, &n, 4);
   if (!pixels) return false;
@@ -50,7 +50,7 @@ bool LoadPng(const std::filesystem::path& file, Image& out) {
 }  // namespace
 
 TextureCache::TextureCache(std::filesystem::path imagesDir) : imagesDir_(std::move(imagesDir)) {
-  Image white;
+  PixelImage white;
   MakeBuiltinImage("Square", white);
   textures_.push_back(Upload(white));
 }
@@ -62,7 +62,7 @@ TextureCache::~TextureCache() {
 int TextureCache::Resolve(std::string_view name) {
   if (name.empty()) return 0;
   if (auto it = ids_.find(name); it != ids_.end()) return it->second;
-  Image image;
+  PixelImage image;
   int id = 0;
   if (MakeBuiltinImage(name, image)) {
     id = static_cast<int>(textures_.size());

@@ -35,9 +35,9 @@ Vec3 LineRenderer::WorldPoint(int index) const {
   return useWorldSpace ? p : transform().TransformPoint(p);
 }
 
-Bounds LineRenderer::worldBounds() const {
-  if (positions.empty()) return Bounds::FromCenterExtents(transform().position(), Vec3(0));
-  Bounds b{WorldPoint(0), WorldPoint(0)};
+BoundingBox LineRenderer::worldBounds() const {
+  if (positions.empty()) return BoundingBox::FromCenterExtents(transform().position(), Vec3(0));
+  BoundingBox b{WorldPoint(0), WorldPoint(0)};
   for (int i = 1; i < positionCount(); ++i) b.Encapsulate(WorldPoint(i));
   b.Expand(0.5f * width);
   return b;

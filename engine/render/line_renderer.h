@@ -26,7 +26,7 @@ class LineRenderer final : public Renderer {
   // The point in world space.
   Vec3 WorldPoint(int index) const;
 
-  Bounds worldBounds() const override;
+  BoundingBox worldBounds() const override;
 };
 
 }  // namespace lc

@@ -10,7 +10,7 @@
 
 #include "engine/core/field_codec.h"
 #include "engine/core/math.h"
-#include "engine/render/bounds.h"
+#include "engine/render/bounding_box.h"
 
 namespace lc {
 
@@ -32,7 +32,7 @@ struct MeshVertex {
 struct MeshData {
   std::vector<MeshVertex> vertices;
   std::vector<std::uint16_t> indices;  // triangles
-  Bounds bounds;
+  BoundingBox bounds;
 };
 
 // Built on first use and never changed afterwards.

@@ -14,8 +14,8 @@ int MeshRenderer::vertexCount() const {
   return static_cast<int>(GetPrimitiveMesh(mesh).vertices.size());
 }
 
-Bounds MeshRenderer::worldBounds() const {
-  return TransformBounds(GetPrimitiveMesh(mesh).bounds, transform().localToWorldMatrix());
+BoundingBox MeshRenderer::worldBounds() const {
+  return TransformBox(GetPrimitiveMesh(mesh).bounds, transform().localToWorldMatrix());
 }
 
 }  // namespace lc

@@ -21,7 +21,7 @@ class MeshRenderer final : public Renderer {
 
   int vertexCount() const;
 
-  Bounds worldBounds() const override;
+  BoundingBox worldBounds() const override;
 };
 
 }  // namespace lc

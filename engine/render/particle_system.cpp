@@ -146,7 +146,7 @@ void ParticleSystem::Simulate(float dt) {
   if (playing_ && !emitting_ && count_ == 0) playing_ = false;
 
   if (count_ == 0) {
-    bounds_ = Bounds::FromCenterExtents(transform().position(), Vec3(0));
+    bounds_ = BoundingBox::FromCenterExtents(transform().position(), Vec3(0));
     return;
   }
   const Mat4 m = simulateInWorldSpace ? Mat4(1) : transform().localToWorldMatrix();
@@ -156,7 +156,7 @@ void ParticleSystem::Simulate(float dt) {
   bounds_.Expand(0.5f * std::max(size, endSize));
 }
 
-Bounds ParticleSystem::worldBounds() const {
+BoundingBox ParticleSystem::worldBounds() const {
   return bounds_;
 }
 

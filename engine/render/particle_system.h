@@ -70,7 +70,7 @@ class ParticleSystem final : public Renderer {
   void Awake() override;
   void OnEnable() override;
   void Update() override;
-  Bounds worldBounds() const override;
+  BoundingBox worldBounds() const override;
 
  private:
   float Random01();
@@ -84,7 +84,7 @@ class ParticleSystem final : public Renderer {
   float cycleTime_ = 0;
   float emitDebt_ = 0;
   std::uint32_t rng_ = 0;
-  Bounds bounds_;
+  BoundingBox bounds_;
 };
 
 }  // namespace lc

@@ -6,7 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/type_builder.h"
-#include "engine/render/bounds.h"
+#include "engine/render/bounding_box.h"
 
 namespace lc {
 
@@ -21,7 +21,7 @@ class Renderer : public Behaviour {
   RendererKind kind() const { return kind_; }
   bool isVisible() const { return visible_; }
   // This frame's world-space box.
-  virtual Bounds worldBounds() const = 0;
+  virtual BoundingBox worldBounds() const = 0;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -11,16 +11,16 @@ void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& t) {
   t.Field("billboard", &SpriteRenderer::billboard, "always faces the camera");
 }
 
-Bounds SpriteRenderer::worldBounds() const {
+BoundingBox SpriteRenderer::worldBounds() const {
   const Transform& t = transform();
   if (billboard) {
     // Any facing: the sphere around the rectangle.
     const Vec3 s = glm::abs(t.lossyScale());
     const float r = 0.5f * glm::length(Vec2(size.x * s.x, size.y * s.y));
-    return Bounds::FromCenterExtents(t.position(), Vec3(r));
+    return BoundingBox::FromCenterExtents(t.position(), Vec3(r));
   }
-  const Bounds local{{-0.5f * size.x, -0.5f * size.y, 0}, {0.5f * size.x, 0.5f * size.y, 0}};
-  return TransformBounds(local, t.localToWorldMatrix());
+  const BoundingBox local{{-0.5f * size.x, -0.5f * size.y, 0}, {0.5f * size.x, 0.5f * size.y, 0}};
+  return TransformBox(local, t.localToWorldMatrix());
 }
 
 }  // namespace lc

@@ -19,7 +19,7 @@ class SpriteRenderer final : public Renderer {
   Vec2 size{1, 1};         // world units before the transform's scale
   bool billboard = false;
 
-  Bounds worldBounds() const override;
+  BoundingBox worldBounds() const override;
 };
 
 }  // namespace lc
