@@ -13,6 +13,7 @@
 #include "engine/data/content.h"
 #include "engine/data/project_file.h"
 #include "engine/data/scene_manager.h"
+#include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/localization/localization_service.h"
@@ -42,6 +43,7 @@ struct EngineHost::Impl {
   // Systems run their frame stages in the order they are made: input first, then layout.
   std::unique_ptr<Input> input;
   std::unique_ptr<InputSystem> inputSystem;
+  std::unique_ptr<Gamepad> gamepad;  // opened by the window runner; idle headless
   std::unique_ptr<PhysicsWorld> physics;
   std::unique_ptr<NavMeshWorld> nav;  // the crowd moves before animators read the motion
   std::unique_ptr<AnimationSystem> animation;
@@ -63,6 +65,7 @@ EngineHost::~EngineHost() {
   impl_->animation.reset();
   impl_->nav.reset();
   impl_->physics.reset();
+  impl_->gamepad.reset();
   impl_->inputSystem.reset();
   impl_->input.reset();
   impl_->world.reset();
@@ -118,6 +121,8 @@ bool EngineHost::Start(const HostOptions& options, std::string& error) {
   impl_->input = std::make_unique<Input>();
   impl_->inputSystem = std::make_unique<InputSystem>(*impl_->input);
   impl_->world->AddSystem(*impl_->inputSystem);
+  impl_->gamepad = std::make_unique<Gamepad>(*impl_->input);
+  impl_->world->AddSystem(*impl_->gamepad);
   impl_->physics = std::make_unique<PhysicsWorld>();
   impl_->world->AddSystem(*impl_->physics);
   impl_->nav = std::make_unique<NavMeshWorld>();
@@ -147,6 +152,10 @@ InputSystem& EngineHost::inputSystem() {
 
 Input& EngineHost::input() {
   return *impl_->input;
+}
+
+Gamepad& EngineHost::gamepad() {
+  return *impl_->gamepad;
 }
 
 UiSystem& EngineHost::ui() {

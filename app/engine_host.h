@@ -12,6 +12,7 @@
 namespace lc {
 
 class World;
+class Gamepad;
 class Input;
 class InputSystem;
 class RenderSystem;
@@ -38,6 +39,7 @@ class EngineHost {
   data::SceneManager& scenes();
   InputSystem& inputSystem();
   Input& input();
+  Gamepad& gamepad();
   UiSystem& ui();
   RenderSystem& render();
   const std::filesystem::path& dataDir() const;

@@ -15,6 +15,8 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
+#include "engine/core/log.h"
+#include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform_services.h"
 #include "engine/render/render_system.h"
@@ -59,7 +61,11 @@ int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions&
   ToastOverlay toast;  // over the canvases
   engine.world().AddSystem(toast);
   Haptics haptics;
-  window.AddEventListener([&engine](const SDL_Event& e) { engine.input().HandleEvent(e); });
+  if (std::string padError; !engine.gamepad().Open(padError)) log::Warn("no gamepad support: {}", padError);
+  window.AddEventListener([&engine](const SDL_Event& e) {
+    engine.input().HandleEvent(e);
+    engine.gamepad().HandleEvent(e);
+  });
   window.SetAfterFrame([&engine] { engine.FlushEvents(); });
 
   int code = 0;

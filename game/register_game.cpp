@@ -1,11 +1,16 @@
 #include "game/register_game.h"
 
+#include "game/ai/register_ai.h"
 #include "game/audio/register_audio_game.h"
+#include "game/controls/register_controls.h"
+#include "game/controls/register_controls_input.h"
 #include "game/core/register_core.h"
 #include "game/localization/register_localization_game.h"
+#include "game/motor/register_gunplay.h"
 #include "game/motor/register_motor.h"
 #include "game/services/register_services.h"
 #include "game/spawning/enemy_type_components.h"
+#include "game/spawning/register_spawner.h"
 #include "game/spawning/register_spawning.h"
 
 namespace lc {
@@ -16,8 +21,13 @@ void RegisterGameComponents() {
   RegisterCoreGameComponents();
   RegisterAudioGameComponents();
   RegisterMotorComponents();
+  RegisterGunplayComponents();
+  RegisterControlsComponents();
   RegisterEnemyTypeComponents();
+  RegisterControlsInputComponents();
   RegisterSpawningComponents();
+  RegisterAIComponents();
+  RegisterSpawnerComponents();
 }
 
 }  // namespace lc

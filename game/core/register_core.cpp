@@ -5,6 +5,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/game_mode.h"
 #include "game/core/gameplay_stats.h"
+#include "game/core/hero_attributes.h"
 #include "game/core/reset_on_death.h"
 #include "game/core/score_manager.h"
 #include "game/core/score_updater.h"
@@ -21,6 +22,7 @@ void RegisterCoreGameComponents() {
   r.Register<ScoreUpdater, Behaviour>("ScoreUpdater");
   r.Register<ResetOnDeath, Behaviour>("ResetOnDeath");
   r.Register<EnemiesLeft, Behaviour>("EnemiesLeft");
+  r.Register<HeroAttributes, Behaviour>("HeroAttributes");
 }
 
 }  // namespace lc

@@ -4,11 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/anim_components.h"
+#include "engine/audio/register_audio.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/type_builder.h"
 #include "engine/data/content.h"
 #include "engine/data/project_file.h"
 #include "engine/data/scene_manager.h"
+#include "engine/nav/nav_components.h"
+#include "engine/physics/register_physics.h"
+#include "engine/render/register_render.h"
 #include "engine/ui/ui_components.h"
 #include "game/core/game_mode.h"
 #include "game/core/gameplay_stats.h"
@@ -25,7 +30,12 @@ class GameplayStatsTest : public GameWorldTest {
     GameWorldTest::SetUp();
     // The level holds every kind of component: its HUD, sound and services as well.
     RegisterUiComponents();
+    RegisterPhysicsComponents();
+    RegisterRenderComponents();
+    RegisterNavComponents();
+    RegisterAudioComponents();
     RegisterGameComponents();
+    RegisterAnimComponents();
     const std::filesystem::path content = std::filesystem::path(LC_SOURCE_DIR) / "content";
     data::Content::Current().SetRoot(content);
     ProjectSettings::Current() = ProjectSettings();

@@ -13,9 +13,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/anim/anim_components.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_backend.h"
+#include "engine/audio/register_audio.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/screen.h"
 #include "engine/data/content.h"
@@ -24,6 +26,9 @@
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/localization/localization_service.h"
+#include "engine/nav/nav_components.h"
+#include "engine/physics/register_physics.h"
+#include "engine/render/register_render.h"
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/game_manager.h"
@@ -39,7 +44,13 @@ class MatchTest : public GameWorldTest {
     savedScreen_ = Screen::Current();
     Screen::Current() = Screen{};
     RegisterUiComponents();
+    // The level holds physics, drawing, navigation, sound and animation components too.
+    RegisterPhysicsComponents();
+    RegisterRenderComponents();
+    RegisterNavComponents();
+    RegisterAudioComponents();
     RegisterGameComponents();
+    RegisterAnimComponents();
 
     namespace fs = std::filesystem;
     const fs::path real = fs::path(LC_SOURCE_DIR) / "content";

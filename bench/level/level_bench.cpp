@@ -1,0 +1,64 @@
+// The level "Nightclub 1" run headless as the game runs it (every engine layer, the real
+// content): loading it, with the navigation bake of its first frame, and one frame with the
+// player standing idle.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/engine_host.h"
+#include "engine/core/world.h"
+#include "engine/data/scene_manager.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::unique_ptr<lc::EngineHost> StartHost(benchmark::State& state) {
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("lc-bench-level-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  lc::HostOptions options;
+  options.contentDir = std::filesystem::path(LC_SOURCE_DIR) / "content";
+  options.dataDir = dir;
+  auto host = std::make_unique<lc::EngineHost>();
+  std::string error;
+  if (!host->Start(options, error)) {
+    state.SkipWithError(error.c_str());
+    return nullptr;
+  }
+  return host;
+}
+
+bool Load(lc::EngineHost& host, benchmark::State& state) {
+  std::string error;
+  if (host.scenes().LoadSceneNow("Nightclub 1", error)) return true;
+  state.SkipWithError(error.c_str());
+  return false;
+}
+
+// Parse, build and wake the scene, then its first frame: every Start, the navigation bake.
+void BM_LoadNightclub(benchmark::State& state) {
+  auto host = StartHost(state);
+  if (!host) return;
+  for (auto _ : state) {
+    if (!Load(*host, state)) return;
+    host->Step(kFrame);
+  }
+}
+BENCHMARK(BM_LoadNightclub)->Unit(benchmark::kMillisecond);
+
+void BM_NightclubIdleFrame(benchmark::State& state) {
+  auto host = StartHost(state);
+  if (!host || !Load(*host, state)) return;
+  for (int i = 0; i < 120; ++i) host->Step(kFrame);  // settled: grounded, camera in place
+  for (auto _ : state) host->Step(kFrame);
+}
+BENCHMARK(BM_NightclubIdleFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

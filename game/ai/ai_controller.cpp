@@ -1,0 +1,376 @@
+#include "game/ai/ai_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/project_settings.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/core/type_builder.h"
+#include "engine/core/world.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/render/camera.h"
+#include "game/ai/gameplay_zone.h"
+#include "game/core/enemy_attributes.h"
+#include "game/core/gameplay_stats.h"
+#include "game/core/hero_attributes.h"
+#include "game/motor/character_motor.h"
+#include "game/motor/cover.h"
+#include "game/motor/gun.h"
+#include "game/motor/mobile_controller.h"
+
+namespace lc {
+
+namespace {
+GameplayZone* ZoneNamed(std::string_view name) {
+  GameObject* go = World::Current().Find(name);
+  return go ? go->GetComponent<GameplayZone>() : nullptr;
+}
+}  // namespace
+
+void AIController::Reflect(TypeBuilder<AIController>& t) {
+  t.Field("Behaviour", &AIController::Behaviour)
+      .Field("Fighting", &AIController::Fighting)
+      .Field("CharacterDistances", &AIController::CharacterDistances)
+      .Field("Cover", &AIController::Cover)
+      .Field("View", &AIController::View)
+      .Field("WalkingBursts", &AIController::WalkingBursts)
+      .Field("CoveredApproachBursts", &AIController::CoveredApproachBursts)
+      .Field("CoveredFightingBursts", &AIController::CoveredFightingBursts)
+      .Field("environmentLayer", &AIController::environmentLayer, "layer bits")
+      .Field("enemyVisibilityMask", &AIController::enemyVisibilityMask,
+             "layer bits the sight ray ignores");
+}
+
+NavMeshAgent* AIController::Agent() const {
+  return agent.Get();
+}
+GameplayZone* AIController::OffScreenZone() const {
+  return _offScreenZone.Get();
+}
+
+void AIController::Start() {
+  World& world = World::Current();
+  if (GameObject* manager = world.Find("GameManager"))
+    gameManager.Set(manager->GetComponent<GameplayStats>());
+  if (gameManager) offscreenAccuracyModifier = gameManager->aiOffscreenAccuracyPenalty;
+
+  myCollider.Set(GetComponent<CapsuleCollider>());
+  _enemyAttributes.Set(GetComponent<EnemyAttributes>());
+  motor.Set(GetComponent<CharacterMotor>());
+  agent.Set(GetComponent<NavMeshAgent>());
+
+  _visibleZone.Set(ZoneNamed("Aiming"));
+  _placementZone.Set(ZoneNamed("Middle Zone"));
+  _offScreenZone.Set(ZoneNamed("Far Zone"));
+
+  if (_enemyAttributes) coverChance = _enemyAttributes->Cover();
+  if (gameManager) {
+    _progressDecayRate = gameManager->aiProgressDecayRate;
+    _progressOffscreenDecayModifier = gameManager->aiProgressOffscrenDecayModifier;
+    _maxFireArch = gameManager->aiMaxFireArch;
+  }
+  _fireArch = _maxFireArch;
+
+  maxSpeed = 0;
+  burstCountGoal = 0;
+  timesFired = 0;
+  isVisible = false;
+  lastRecordedPosition = Vec3(0);
+  lastFramePosition = Vec3(0);
+
+  enemyVisibilityMask = ~enemyVisibilityMask;
+
+  _player.Set(world.FindWithTag("Player"));
+  if (_player) {
+    _playerMotor.Set(_player->GetComponent<CharacterMotor>());
+    heroStats.Set(_player->GetComponent<HeroAttributes>());
+    _playerController.Set(_player->GetComponent<MobileController>());
+  }
+
+  visible = false;
+  SwitchRenderers(false);
+}
+
+// ---- formulas
+
+float AIController::progressAiming(float archSize, float narrowingSpeed) {
+  _progress += narrowingSpeed / archSize * 100;
+  return _progress;
+}
+
+float AIController::aim(float archSize, int shotSide) const {
+  return (100 - _progress) / 100 * archSize * std::pow(-1.0f, static_cast<float>(shotSide));
+}
+
+void AIController::ResetProgress(bool resetFireCount) {
+  _progress = 0;
+  if (resetFireCount) timesFired = 0;
+}
+
+int AIController::BurstStep() const {
+  // A burst count below 1 is a tuning error; one step over the whole meter keeps the rules sane.
+  const int count = _enemyAttributes ? std::max(1, _enemyAttributes->BurstCount()) : 1;
+  return std::max(1, 100 / count);
+}
+
+bool AIController::GunInFarZone() const {
+  const Gun* gun = motor ? motor->GetGun() : nullptr;
+  return gun && _offScreenZone && gun->zone.Get() == &_offScreenZone->gameObject();
+}
+
+bool AIController::PlayerShieldedFrom(const GameObject& attacker) {
+  return _playerMotor && _player && _playerMotor->IsInCover() &&
+         CheckEnemyCoverHit(attacker, *_player);
+}
+
+Vec2 AIController::ScreenPoint(const Vec3& world) const {
+  const Camera* camera = Camera::main();
+  if (!camera) return Vec2(-1e9f);  // no camera: nothing is on screen
+  const Vec3 p = camera->WorldToScreenPoint(world);
+  return Vec2(p.x, p.y);
+}
+
+// ---- per frame
+
+void AIController::Update() {
+  if (!_playerMotor || !_playerMotor->IsAlive || !motor) return;
+  CharacterMotor& m = *motor;
+  if (!m.IsAlive) {
+    if (m.CurrentWeapon != 0 && m.IsGrounded() && !m.IsChangingWeapon()) m.InputWeapon(0);
+    return;
+  }
+
+  if (NavMeshAgent* a = agent.Get()) {
+    // Only changes reach the agent: each one re-tunes its crowd entry.
+    if (!a->enabled()) a->SetEnabled(true);
+    if (a->speed() != m.motorSpeed) a->SetSpeed(m.motorSpeed);
+    if (const CapsuleCollider* capsule = myCollider.Get()) {
+      if (a->radius() != capsule->radius() + 0.1f) a->SetRadius(capsule->radius() + 0.1f);
+      if (a->height() != capsule->height()) a->SetHeight(capsule->height());
+    }
+    a->SetUpdatePosition(true);
+    a->SetUpdateRotation(true);
+    a->SetUpdateUpAxis(true);
+    a->SetAutoBraking(true);
+  }
+
+  const int weaponCount = static_cast<int>(m.Weapons.size());
+  Fighting.WeaponToUse = std::clamp(Fighting.WeaponToUse, 0, weaponCount);
+  m.InputWeapon(Fighting.WeaponToUse);
+
+  // Nothing else reloads an enemy's gun: with an empty clip its burst would never end and the
+  // meter would stay frozen, so it reloads as the player's controller does.
+  if (const Gun* gun = m.GetGun(); gun && gun->IsClipEmpty() && !gun->IsReloading())
+    m.InputReload();
+
+  _isAllowedToFire = canEngagePlayer(m, *_playerMotor);
+
+  const PlayerReading player =
+      ReadPlayer(heroStats.Get(), _playerController.Get(), _playerMotor.Get(), gameManager.Get());
+  UpdateTargeting(player);
+
+  const Vec3 position = transform().position();
+  Vec3 v = _target - position;
+  v.y = 0;
+  m.SetLookTarget(glm::length(v) < 2 ? _target + 2.0f * v : _target);
+  m.SetFireTarget(_currentTarget);
+
+  insidePlacementZone = _placementZone && _placementZone->isInside(ScreenPoint(position));
+
+  _situation = updateSituation(_situation);
+  UpdateState();
+
+  lastFramePosition = transform().position();
+}
+
+void AIController::UpdateTargeting(const PlayerReading& player) {
+  CharacterMotor& m = *motor;
+  const float dt = Time::deltaTime();
+  const GameplayStats* stats = gameManager.Get();
+  float defense = player.defense;
+  float accuracy = _enemyAttributes ? _enemyAttributes->Accuracy() : 0;
+  Gun* gun = m.GetGun();
+  if (const Gun* playerGun = _playerMotor->GetGun(); gun && playerGun) {
+    defense *= playerGun->DefenseModifier;
+    accuracy *= gun->AccuracyModifier;
+    if (GunInFarZone() && !visible) accuracy *= offscreenAccuracyModifier;
+  }
+
+  if (_isAllowedToFire) {
+    _target = _playerMotor->Head();
+    // Cover that does not shield the player from this enemy gives no bonus against it.
+    if (_playerMotor->IsInCover() && !CheckEnemyCoverHit(gameObject(), *_player))
+      defense -= stats ? stats->heroRegularCoverDefense : 10;
+
+    if (_progress >= 100) {
+      _currentTarget = _target;
+      burstCountGoal = 1;
+    }
+    // A zero defense or accuracy (unset attributes, broken tuning) would make the growth
+    // infinite or undefined: such an enemy's meter holds instead.
+    if (m.IsGunReady() && burstCountGoal == 0 && _progress < 100 && defense > 0 && accuracy > 0) {
+      _fireArch = fireArchGeneration(_maxFireArch, player.speed, stats ? stats->heroTopSpeed : 8);
+      _narrowingSpeed = narrowingSpeedCalculation(_maxFireArch, defense, accuracy) * dt;
+      progressAiming(_fireArch, _narrowingSpeed);
+      CalcFireTime();
+    }
+
+    if (Behaviour.CanFire && burstCountGoal >= 1) {
+      const float angle = aim(_fireArch, 0);
+      const Vec3 playerPos = _player->transform().position();
+      const Vec3 enemyPos = transform().position();
+      Vec3 origin;
+      if (isVisible) {
+        origin = m.Head();
+      } else {
+        Vec3 n = enemyPos - playerPos;
+        n = glm::length(n) > 0 ? glm::normalize(n) : Vec3(0, 0, 1);
+        origin = Vec3(playerPos.x + 5 * n.x, enemyPos.y + 2, playerPos.z + 5 * n.z);
+      }
+      const Vec3 aimPoint(_target.x, playerPos.y, _target.z);
+      const Vec3 direction = glm::angleAxis(glm::radians(angle), kUp) * (aimPoint - origin);
+      RaycastHit hit;
+      if (glm::length(direction) > 0 && Physics::Raycast(origin, glm::normalize(direction), hit)) {
+        _currentTarget = hit.point;
+        MissTarget.Set(hit.gameObject());
+      }
+      if (canSeePlayer && m.IsGunReady()) {
+        m.InputZoom();
+        m.InputFire();
+      }
+    }
+  } else {
+    MissTarget.Reset();
+    _target = agent ? agent->steeringTarget() : transform().position();
+    _currentTarget = _target;
+    if (_progress > 0) {
+      if (GunInFarZone()) {
+        _progress -= dt * _progressDecayRate * _progressOffscreenDecayModifier *
+                     (1 - gun->AccuracyModifier + 1.1f);
+      } else {
+        _progress -= _progressDecayRate * dt;
+      }
+    } else {
+      _progress = 0;
+    }
+  }
+}
+
+// ---- engagement
+
+bool AIController::canEngagePlayer(CharacterMotor& enemy, CharacterMotor& player) {
+  const Vec2 s = ScreenPoint(enemy.Body());
+  const Vec3 from = enemy.transform().position() + kUp * (enemy.CurrentHeight() - 0.1f);
+  const Vec3 to = player.transform().position() + kUp * (player.CurrentHeight() - 0.1f);
+  const Vec3 line = to - from;
+  const float distance = glm::length(line);
+  RaycastHit hit;
+  if (distance <= 0 || !Physics::Raycast(from, line / distance, hit, distance, enemyVisibilityMask))
+    return false;
+
+  const GameObject* struck = hit.gameObject();
+  canSeePlayer = struck && struck->CompareTag("Player");
+  visible = _visibleZone && _visibleZone->isInside(s) && canSeePlayer;
+  SwitchRenderers(visible);
+
+  const Gun* gun = enemy.GetGun();
+  if (!gun) return false;
+
+  if (Behaviour.OnlyFireWhenSeen) {
+    const GameObject* zoneObject = gun->zone.Get();
+    const GameplayZone* zone = zoneObject ? zoneObject->GetComponent<GameplayZone>() : nullptr;
+    return canSeePlayer && zone && zone->isInside(s);
+  }
+  if (GunInFarZone()) {
+    const bool shielded = PlayerShieldedFrom(gameObject());
+    if (!visible) return shielded ? false : canSeePlayer;
+    return shielded && !insidePlacementZone ? false : canSeePlayer;
+  }
+  return canSeePlayer;
+}
+
+bool AIController::CheckEnemyCoverHit(const GameObject& attacker, const GameObject& target) {
+  const CharacterMotor* targetMotor = target.GetComponent<CharacterMotor>();
+  const lc::Cover* cover = targetMotor ? targetMotor->GetCover() : nullptr;
+  const GameObject* c = cover ? &cover->gameObject() : nullptr;
+
+  const Vec3 from = attacker.transform().position() + kUp * 0.25f;
+  const Vec3 to = target.transform().position() + kUp * 0.25f;
+  const Vec3 line = to - from;
+  const float distance = glm::length(line);
+  float dc = 10000;
+  float dt = 10000;
+  if (distance > 0) {
+    const std::uint32_t mask =
+        ProjectSettings::Current().GetMask({"Cover"}) | (1u << (target.layer() & 31));
+    Physics::RaycastAll(from, line / distance, hits_, distance, mask, QueryTriggers::Collide);
+    for (const RaycastHit& h : hits_) {
+      const GameObject* go = h.gameObject();
+      if (c && go == c) dc = h.distance;
+      if (go == &target) dt = h.distance;
+    }
+  }
+  return dc <= dt;
+}
+
+// ---- bursts and the hit
+
+void AIController::CalcFireTime() {
+  const int step = BurstStep();
+  const int a = static_cast<int>(std::floor(_progress / static_cast<float>(step)));
+  if (a > timesFired) {
+    timesFired = a;
+    const PlayerReading player =
+        ReadPlayer(heroStats.Get(), _playerController.Get(), _playerMotor.Get(), gameManager.Get());
+    if (player.hasMovement || (GunInFarZone() && !visible) || PlayerShieldedFrom(gameObject())) {
+      RandomizeBurstCount();
+      return;
+    }
+  }
+  if (a < timesFired) timesFired = a;
+  burstCountGoal = 0;
+}
+
+void AIController::RandomizeBurstCount() {
+  const Gun* gun = motor ? motor->GetGun() : nullptr;
+  if (!gun) return;
+  const int range = _enemyAttributes ? _enemyAttributes->BurstRange() : 0;
+  switch (gun->GetCurrentFireMode()) {
+    case WeaponCurrentFireMode::FullAutomatic:
+      burstCountGoal = Random::Range(3, static_cast<int>(std::floor(range * 1.8f)));
+      break;
+    case WeaponCurrentFireMode::SemiAutomatic:
+      burstCountGoal = Random::Range(1, range);
+      break;
+    default:
+      break;
+  }
+}
+
+GunShotOrder AIController::TakeShot() {
+  GunShotOrder order;
+  --burstCountGoal;
+  order.killTarget = CheckPlayerHit();
+  order.missTarget = MissTarget.Get();
+  // Read after the decision: the hit resets the meter, so only the misses near it stray.
+  order.stray = gameManager && _progress >= gameManager->aiStrayShotWarningPercentage;
+  order.aim = _currentTarget;
+  return order;
+}
+
+GameObject* AIController::CheckPlayerHit() {
+  const int count = _enemyAttributes ? std::max(1, _enemyAttributes->BurstCount()) : 1;
+  const int a = static_cast<int>(std::floor(_progress / static_cast<float>(BurstStep())));
+  if ((a < count && _progress < 100) || !_playerMotor || _playerMotor->inCombat ||
+      _playerMotor->inDodge)
+    return nullptr;
+  timesFired = 0;
+  _progress = 0;
+  return _player.Get();
+}
+
+}  // namespace lc

@@ -1,0 +1,96 @@
+#include "game/ai/placement/locators.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/ui/box_collider_2d.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/ai/gameplay_zone.h"
+#include "game/ai/placement/locator_manager.h"
+#include "game/motor/character_motor.h"
+
+namespace lc {
+
+namespace {
+constexpr float kOffFrameScale = 0.5f;
+constexpr float kEdgeGap = 2.0f;  // pixels between the frame's edge and the marker
+}  // namespace
+
+void Locators::OnEnable() {
+  if (GameObject* t = target.Get()) enemyMotor = t->GetComponent<CharacterMotor>();
+}
+
+void Locators::Start() {
+  if (GameObject* aiming = World::Current().Find("Aiming")) {
+    zoneCollider = aiming->GetComponent<BoxCollider2D>();
+    visibleZone = aiming->GetComponent<GameplayZone>();
+    locatorsManager = aiming->GetComponent<LocatorManager>();
+  }
+  std::vector<Image*> images;
+  gameObject().GetComponentsInChildren(images, true);
+  objectImages.assign(images.begin(), images.end());
+}
+
+bool Locators::InZone(Vec2 pixel) const {
+  if (const GameplayZone* zone = visibleZone.Get()) return zone->isInside(pixel);
+  return InsideColliderBounds(zoneCollider.Get(), pixel);
+}
+
+void Locators::ShowImages(bool show) {
+  for (const Ref<Image>& image : objectImages)
+    if (Image* i = image.Get()) i->SetEnabled(show);
+}
+
+void Locators::Update() {
+  const CharacterMotor* motor = enemyMotor.Get();
+  if (!motor || !motor->IsAlive) {
+    if (LocatorManager* manager = locatorsManager.Get()) manager->Collect(*this);
+    return;
+  }
+  const Camera* camera = Camera::main();
+  const BoxCollider2D* zone = zoneCollider.Get();
+  if (!camera || !zone) return;
+
+  const Vec3 p = camera->WorldToScreenPoint(motor->Body());
+  if (InZone(Vec2(p))) {
+    ShowImages(false);
+    return;
+  }
+  ShowImages(true);
+  transform().SetLocalScale(Vec3(kOffFrameScale));
+  const ui::Rect box = zone->bounds();
+  const Vec2 edge = glm::clamp(Vec2(p), box.min(), box.max());
+  transform().SetPosition(Vec3(edge, transform().position().z));
+
+  const RectTransform* rect = GetComponent<RectTransform>();
+  if (!rect) return;
+  rect->GetWorldCorners(locatorVertices);
+  const Vec3& bl = locatorVertices[0];
+  const Vec3& tr = locatorVertices[2];
+  const Vec3 x((tr.x - bl.x) / 2 + kEdgeGap, 0, 0);
+  const Vec3 y(0, (tr.y - bl.y) / 2 + kEdgeGap, 0);
+  const bool blIn = InZone(Vec2(locatorVertices[0]));
+  const bool tlIn = InZone(Vec2(locatorVertices[1]));
+  const bool trIn = InZone(Vec2(locatorVertices[2]));
+  const bool brIn = InZone(Vec2(locatorVertices[3]));
+
+  // Push the marker out through the side (or corner) of the frame it overlaps.
+  Vec3 move(0);
+  if (blIn) {
+    if (tlIn)
+      move = x;
+    else
+      move = brIn ? y : x + y;
+  } else if (tlIn) {
+    move = trIn ? -y : x - y;
+  } else if (trIn) {
+    move = brIn ? -x : -x - y;
+  } else if (brIn) {
+    move = -x + y;
+  }
+  transform().SetPosition(transform().position() + move);
+}
+
+}  // namespace lc

@@ -1,0 +1,44 @@
+#pragma once
+// An off-screen locator: a small HUD marker for one enemy. While the enemy is inside the aiming
+// frame the marker shows nothing; outside it the marker sits at half scale just outside the
+// frame's edge nearest to the enemy. It goes back to its pool once the enemy dies.
+#include <array>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace lc {
+
+template <class T>
+class TypeBuilder;
+class BoxCollider2D;
+class CharacterMotor;
+class GameplayZone;
+class Image;
+class LocatorManager;
+
+class Locators : public Behaviour {
+ public:
+  Ref<GameObject> target;  // the enemy it follows; set by LocatorManager
+
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+
+  static void Reflect(TypeBuilder<Locators>&) {}
+
+ private:
+  bool InZone(Vec2 pixel) const;
+  void ShowImages(bool show);
+
+  Ref<LocatorManager> locatorsManager;
+  Ref<CharacterMotor> enemyMotor;
+  Ref<GameplayZone> visibleZone;    // the aiming frame
+  Ref<BoxCollider2D> zoneCollider;  // its box: the edge the marker is placed on
+  std::array<Vec3, 4> locatorVertices{};
+  std::vector<Ref<Image>> objectImages;
+};
+
+}  // namespace lc

@@ -1,0 +1,6 @@
+#pragma once
+namespace lc {
+// Registers EnemySpawn, PrototypeEnemyDelay, LocatorManager, Locators and CoverList
+// (idempotent).
+void RegisterSpawnerComponents();
+}  // namespace lc
