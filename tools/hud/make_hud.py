@@ -521,7 +521,29 @@ def layout(name, portrait, inverted, flipped):
         game_over(portrait),
         pause_panel(portrait),
     ]
+    wire_controls(name, children)
     return obj(name, [stretch(), {"type": "Canvas", "sortingOrder": 0}, scaler(screen)], children)
+
+
+def wire_controls(root, children):
+    """Puts the gameplay components on the HUD parts they drive (paths point into this layout)."""
+    by_name = {c["name"]: c for c in children}
+
+    def add(name, *components):
+        by_name[name]["components"].extend(components)
+
+    add("Analog Pad", {"type": "TouchMovement", "Selection": f"/{root}/Analog Pad/Knob"})
+    for name, order in (("Primary Weapon", 1), ("Secondary Weapon", 2)):
+        add(name, {"type": "WeaponButton", "weaponOrder": order, "canPress": True,
+                   "selectedBackground": f"/{root}/{name}/SelectedBackground",
+                   "notSelectedBackground": f"/{root}/{name}/NotSelectedBackground",
+                   "Icon": f"/{root}/{name}/Icon"})
+    add("Vault", {"type": "ActionButtonTouch"})
+    add("Ammo Counter", {"type": "GunAmmo"})
+    add("Aiming", {"type": "GameplayZone"}, {"type": "TouchAiming"},
+        {"type": "LocatorManager", "locator": "Locator"})
+    for zone in by_name["Zones"]["children"]:
+        zone["components"].append({"type": "GameplayZone"})
 
 
 LAYOUTS = [
