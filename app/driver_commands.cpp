@@ -1,5 +1,7 @@
 #include "app/driver_commands.h"
 
+#include "app/state_command.h"
+
 #include <cctype>
 
 #include "engine/automation/driver.h"
@@ -148,6 +150,7 @@ void AddScreenPointCommand(automation::Driver& driver) {
 }  // namespace
 
 void AddAppCommands(automation::Driver& driver) {
+  AddStateCommand(driver);
   AddScreenPointCommand(driver);
   AddTouchCommand(driver);
   AddRaycastCommand(driver);

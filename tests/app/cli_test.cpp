@@ -164,3 +164,22 @@ TEST(Cli, ShowcaseScreenshotShowsTheSceneAndItsCanvas) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real level through the driver: the match state names the scene, the armed player and the
+// enemies the spawner has sent in.
+TEST(Cli, AutomationStateOfTheRealLevel) {
+  Result r = RunLastCall(
+      "--automation",
+      "{\"cmd\":\"load_scene\",\"name\":\"Nightclub 1\"}\\n{\"cmd\":\"step\",\"frames\":300}\\n"
+      "{\"cmd\":\"state\"}\\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const auto line = r.output.substr(r.output.rfind("{\"enemies\""));
+  EXPECT_NE(line.find("\"scene\":\"Nightclub 1\""), std::string::npos) << line;
+  EXPECT_NE(line.find("\"player\":{"), std::string::npos) << line;
+  EXPECT_NE(line.find("\"clip\":30"), std::string::npos) << line;
+  EXPECT_NE(line.find("\"rank\":"), std::string::npos) << "an enemy came in: " << line;
+}
+
+}  // namespace
