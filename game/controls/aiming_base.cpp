@@ -124,6 +124,9 @@ void AimingBase::Start() {
     _gameManager.Set(manager->GetComponent<GameplayStats>());
     _enemyManager.Set(manager->GetComponent<EnemySpawn>());
   }
+  // A HUD is a prefab that cannot point into the level: an empty Controller is the player's.
+  if (!Controller)
+    if (GameObject* player = world.FindWithTag("Player")) Controller.Set(player->GetComponent<MobileController>());
   if (MobileController* controller = Controller.Get()) {
     _playerObject.Set(&controller->gameObject());
     _myMotor.Set(controller->GetComponent<CharacterMotor>());

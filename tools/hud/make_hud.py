@@ -540,8 +540,7 @@ def wire_controls(root, children):
                    "Icon": f"/{root}/{name}/Icon"})
     add("Vault", {"type": "ActionButtonTouch"})
     add("Ammo Counter", {"type": "GunAmmo"})
-    # The player is the level's "/Player" (HUD prefabs sit in the same scene).
-    add("Aiming", {"type": "GameplayZone"}, {"type": "TouchAiming", "Controller": "/Player"},
+    add("Aiming", {"type": "GameplayZone"}, {"type": "TouchAiming"},
         {"type": "LocatorManager", "locator": "Locator"})
     for zone in by_name["Zones"]["children"]:
         zone["components"].append({"type": "GameplayZone"})

@@ -49,13 +49,16 @@ class MatchFlowTest : public MatchTest {
     r.Register<ScoreTarget, Behaviour>("TestScoreTarget");
   }
 
-  // The level after its first frame, with an analytics relay that records what it is sent.
+  // The level after its first frame, with its analytics relay also recording what it is sent.
   GameManager* Start() {
     GameManager* m = Load();
     if (!m) return nullptr;
-    GameObject& relay = world().CreateObject("Analytics");
-    relay.SetTag("AnalyticsManager");
-    events_ = &relay.AddComponent<EventRecorder>();
+    GameObject* relay = world().FindWithTag("AnalyticsManager");
+    if (!relay) {
+      relay = &world().CreateObject("Analytics");
+      relay->SetTag("AnalyticsManager");
+    }
+    events_ = &relay->AddComponent<EventRecorder>();
     Step();
     return m;
   }
