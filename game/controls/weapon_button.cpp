@@ -13,17 +13,8 @@ namespace lc {
 
 namespace {
 
-// DEBT: the gun's two icons are read only once Gun carries them (SemiAutomaticIcon and
-// FullAutomaticIcon); until then the button keeps the icon its layout gives it.
-template <class G>
-const AssetRef<Sprite>* GunIcon(const G& gun, bool fullAutomatic) {
-  if constexpr (requires {
-                  gun.SemiAutomaticIcon.get();
-                  gun.FullAutomaticIcon.get();
-                })
-    return fullAutomatic ? &gun.FullAutomaticIcon : &gun.SemiAutomaticIcon;
-  else
-    return nullptr;
+const AssetRef<Sprite>* GunIcon(const Gun& gun, bool fullAutomatic) {
+  return fullAutomatic ? &gun.FullAutomaticIcon : &gun.SemiAutomaticIcon;
 }
 
 void ShowIfDifferent(GameObject* element, bool shown) {

@@ -54,6 +54,8 @@ void Gun::Reflect(TypeBuilder<Gun>& t) {
       .Field("wieldMode", &Gun::wieldMode)
       .Field("weaponSlot", &Gun::weaponSlot)
       .Field("killReward", &Gun::killReward, "points")
+      .Field("SemiAutomaticIcon", &Gun::SemiAutomaticIcon, "sprite name")
+      .Field("FullAutomaticIcon", &Gun::FullAutomaticIcon, "sprite name")
       .Field("FullAutoRate", &Gun::FullAutoRate, "shots per second")
       .Field("SemiAutoRate", &Gun::SemiAutoRate, "shots per second")
       .Field("Character", &Gun::Character, "owner; empty: the character above the gun")

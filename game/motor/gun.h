@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/ui/sprite.h"
 
 namespace lc {
 
@@ -110,6 +111,9 @@ class Gun : public Behaviour {
   WeaponWielding wieldMode = WeaponWielding::SingleHanded;
   WeaponSlot weaponSlot = WeaponSlot::Secondary;
   int killReward = 100;
+  // The fire-mode icons its weapon button shows.
+  AssetRef<Sprite> SemiAutomaticIcon;
+  AssetRef<Sprite> FullAutomaticIcon;
   int FullAutoRate = 10;      // shots per second in full-automatic fire
   int SemiAutoRate = 4;       // shots per second in semi-automatic fire
   Ref<GameObject> Character;  // the owner; empty: the nearest character motor above the gun
