@@ -296,25 +296,7 @@ bool AIController::canEngagePlayer(CharacterMotor& enemy, CharacterMotor& player
 bool AIController::CheckEnemyCoverHit(const GameObject& attacker, const GameObject& target) {
   const CharacterMotor* targetMotor = target.GetComponent<CharacterMotor>();
   const lc::Cover* cover = targetMotor ? targetMotor->GetCover() : nullptr;
-  const GameObject* c = cover ? &cover->gameObject() : nullptr;
-
-  const Vec3 from = attacker.transform().position() + kUp * 0.25f;
-  const Vec3 to = target.transform().position() + kUp * 0.25f;
-  const Vec3 line = to - from;
-  const float distance = glm::length(line);
-  float dc = 10000;
-  float dt = 10000;
-  if (distance > 0) {
-    const std::uint32_t mask =
-        ProjectSettings::Current().GetMask({"Cover"}) | (1u << (target.layer() & 31));
-    Physics::RaycastAll(from, line / distance, hits_, distance, mask, QueryTriggers::Collide);
-    for (const RaycastHit& h : hits_) {
-      const GameObject* go = h.gameObject();
-      if (c && go == c) dc = h.distance;
-      if (go == &target) dt = h.distance;
-    }
-  }
-  return dc <= dt;
+  return CoverStandsBetween(attacker, target, cover ? &cover->gameObject() : nullptr, hits_);
 }
 
 // ---- bursts and the hit

@@ -89,22 +89,7 @@ bool CheckEnemyCoverHit(const GameObject& attacker, const GameObject& target,
                         std::vector<RaycastHit>& hits) {
   const auto* motor = target.GetComponent<CharacterMotor>();
   const Cover* cover = motor ? motor->GetCover() : nullptr;
-  if (!cover) return false;
-  const GameObject& coverObject = cover->gameObject();
-  const Vec3 from = attacker.transform().position() + kUp * 0.25f;
-  const Vec3 to = target.transform().position() + kUp * 0.25f;
-  const float length = Magnitude(to - from);
-  if (length <= 0) return true;
-  std::uint32_t mask = ProjectSettings::Current().GetMask({"Cover"});
-  if (target.layer() >= 0 && target.layer() < 32) mask |= 1u << target.layer();
-  Physics::RaycastAll(from, (to - from) / length, hits, length, mask, QueryTriggers::Collide);
-  float dc = 10000, dt = 10000;
-  for (const RaycastHit& h : hits) {
-    const GameObject* struck = h.gameObject();
-    if (struck == &coverObject) dc = h.distance;
-    if (struck == &target) dt = h.distance;
-  }
-  return dc <= dt;
+  return cover && CoverStandsBetween(attacker, target, &cover->gameObject(), hits);
 }
 
 // ---- AimingBase
@@ -126,7 +111,8 @@ void AimingBase::Start() {
   }
   // A HUD is a prefab that cannot point into the level: an empty Controller is the player's.
   if (!Controller)
-    if (GameObject* player = world.FindWithTag("Player")) Controller.Set(player->GetComponent<MobileController>());
+    if (GameObject* player = world.FindWithTag("Player"))
+      Controller.Set(player->GetComponent<MobileController>());
   if (MobileController* controller = Controller.Get()) {
     _playerObject.Set(&controller->gameObject());
     _myMotor.Set(controller->GetComponent<CharacterMotor>());

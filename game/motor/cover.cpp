@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/project_settings.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_builder.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
 
 namespace lc {
 
@@ -34,6 +36,24 @@ float Cover::Height() const {
   const BoxCollider* box = box_.Get();
   if (!box) return 0;
   return box->size().y * std::abs(transform().lossyScale().y);
+}
+
+bool CoverStandsBetween(const GameObject& attacker, const GameObject& target,
+                        const GameObject* coverObject, std::vector<RaycastHit>& hits) {
+  const Vec3 from = attacker.transform().position() + kUp * 0.25f;
+  const Vec3 to = target.transform().position() + kUp * 0.25f;
+  const float length = Magnitude(to - from);
+  if (length <= 0) return true;
+  const std::uint32_t mask =
+      ProjectSettings::Current().GetMask({"Cover"}) | (1u << (target.layer() & 31));
+  Physics::RaycastAll(from, (to - from) / length, hits, length, mask, QueryTriggers::Collide);
+  float dc = 10000, dt = 10000;
+  for (const RaycastHit& h : hits) {
+    const GameObject* struck = h.gameObject();
+    if (coverObject && struck == coverObject) dc = h.distance;
+    if (struck == &target) dt = h.distance;
+  }
+  return dc <= dt;
 }
 
 }  // namespace lc

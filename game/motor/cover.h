@@ -7,11 +7,15 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
+#include <vector>
+
 namespace lc {
 
 template <class T>
 class TypeBuilder;
 class BoxCollider;
+class GameObject;
+struct RaycastHit;
 
 class Cover : public Behaviour {
  public:
@@ -38,5 +42,12 @@ class Cover : public Behaviour {
  private:
   Ref<BoxCollider> box_;
 };
+
+// Whether `coverObject` stands between `attacker` and `target` on a ray at waist height through
+// the "Cover" layer and the target's own layer: true when the cover is met first, or when the
+// ray meets neither (also for a zero-length ray). A null cover counts only the target's hit.
+// `hits` is scratch space, so a caller that asks every frame does not allocate.
+bool CoverStandsBetween(const GameObject& attacker, const GameObject& target,
+                        const GameObject* coverObject, std::vector<RaycastHit>& hits);
 
 }  // namespace lc
