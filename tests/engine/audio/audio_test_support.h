@@ -17,29 +17,13 @@
 #include "engine/audio/null_backend.h"
 #include "engine/audio/wav_file.h"
 
+#include "tests/support/test_folder.h"
+
 namespace lc::audio::testing {
 
-class TempDir {
+class TempDir : public lc::test::TestFolder {
  public:
-  TempDir() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("lc-audio-") + test->test_suite_name() + "-" + test->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    path_ = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
+  TempDir() : TestFolder("lc-audio") {}
 };
 
 inline PcmSound Tone(float hz, float seconds, int channels = 1, float amplitude = 0.5f) {

@@ -11,31 +11,14 @@
 
 #include "engine/store/save_database.h"
 
+#include "tests/support/test_folder.h"
+
 namespace lc::store::testing {
 
-class TempDir {
+class TempDir : public lc::test::TestFolder {
  public:
-  TempDir() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("lc-store-") + test->test_suite_name() + "-" + test->name();
-    for (char& c : name)
-      if (c == '/') c = '_';  // parameterised test names
-    path_ = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path SaveFile() const { return path_ / "save.db"; }
-
- private:
-  std::filesystem::path path_;
+  TempDir() : TestFolder("lc-store") {}
+  std::filesystem::path SaveFile() const { return path() / "save.db"; }
 };
 
 inline std::unique_ptr<SaveDatabase> OpenDatabase(const std::filesystem::path& dir) {
