@@ -21,6 +21,7 @@
 #include "game/spawning/enemy_description.h"
 #include "game/spawning/enemy_ranks.h"
 #include "game/spawning/enemy_types.h"
+#include "game/spawning/spawn_hooks.h"
 
 namespace lc {
 
@@ -29,27 +30,6 @@ class TypeBuilder;
 class GameplayStats;
 class LocatorManager;
 class PoolManager;
-
-// What the spawn asks of components on a spawned enemy that other subsystems provide. Each
-// implements its interface next to its Behaviour base; the spawner finds it by type on the
-// enemy and skips the step while it is absent.
-class SpawnedEnemyArmorHud {
- public:
-  virtual ~SpawnedEnemyArmorHud() = default;
-  virtual void turnOnHUD() = 0;
-};
-class SpawnedEnemyPopups {
- public:
-  virtual ~SpawnedEnemyPopups() = default;
-  virtual void ResetState() = 0;
-};
-// A player control that stops when the kill-all win is declared (the movement pad drops its
-// preserved movement; the aiming and the mobile controller switch themselves off).
-class KillAllWinListener {
- public:
-  virtual ~KillAllWinListener() = default;
-  virtual void OnKillAllWin() = 0;
-};
 
 class EnemySpawn : public Behaviour, public MotorSpawner, public MatchEndSpawner {
  public:

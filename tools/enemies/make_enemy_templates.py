@@ -5,12 +5,20 @@ content/prefabs/Enemies/<Type><Rank>.json, and Locator.json next to them in cont
 Every template carries the type component of its rank (the henchman classes; see the note at
 `type_component` about the other types), the AI, motor, health, navigation agent, capsule, attributes, sounds, a
 pistol as weapon 1 and a rifle as weapon 2. Ranks read at a glance: the jacket's colour runs
-from dull grey-green (Private) to deep red (Veteran) and the rank wears one to five gold
-shoulder bars; the type shows in the head's colour.
+from dull grey-green (Private) to deep red (Veteran), the disc on the floor under the enemy takes
+its hue at full brightness, and the rank wears one to five gold shoulder bars; the type shows in the
+head's colour.
+
+Around the disc lies the targeting ring: eight marks that fill with the enemy's targeting meter,
+starting at the small notch in front of the enemy and going clockwise seen from above. The disc
+and the ring lie flat on the floor, where the follow camera's steep view reads them best, and
+start hidden: the spawner shows them when it spawns the enemy and the motor hides them when the
+enemy dies.
 
 Run from anywhere: python3 tools/enemies/make_enemy_templates.py
 """
 import json
+import math
 import pathlib
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -37,6 +45,15 @@ TYPE_COLOURS = {
 }
 GOLD = [0.95, 0.78, 0.20, 1]
 
+MARKER_SIZE = 1.2  # the floor disc's diameter, a little wider than the enemy's shoulders
+MARKER_ALPHA = 0.6
+RING_MARKS = 8
+RING_RADIUS = 0.78
+MARK_SIZE = 0.2
+# A filled mark: hot orange, apart from every rank's tint and from the next mark's white.
+RING_FILL = [1.0, 0.32, 0.12, 1]
+FLAT = [90, 0, 0]  # a sprite turned to lie on the floor, facing up
+
 COVER_LAYER_MASK = 1 << 8  # "Cover"
 ENVIRONMENT_MASK = (1 << 0) | (1 << 9)  # "Default" and "CoverObject"
 
@@ -55,6 +72,52 @@ def visual(name, mesh, mat, position, scale):
         "transform": {"position": position, "scale": scale},
         "components": [renderer(mesh, mat)],
     }
+
+
+def sprite(image, colour, size):
+    return {"type": "SpriteRenderer", "sprite": image, "color": colour, "size": [size, size]}
+
+
+def marker_tint(rank_index):
+    """The rank's jacket colour at full brightness, hue kept, so it reads on the dark floor."""
+    rgb = RANK_COLOURS[rank_index][:3]
+    return [round(c / max(rgb), 3) for c in rgb] + [MARKER_ALPHA]
+
+
+def flat(name, image, colour, size, position):
+    return {
+        "name": name,
+        "transform": {"position": position, "rotation": FLAT},
+        "components": [sprite(image, colour, size)],
+    }
+
+
+def targeting_hud(root, rank_index):
+    """The floor disc and the targeting ring, both hidden until the enemy is spawned."""
+    circle = flat("Character Circle", "Circle", marker_tint(rank_index), MARKER_SIZE, [0, 0.02, 0])
+    circle["active"] = False
+    marks = []
+    for i in range(RING_MARKS):
+        angle = 2 * math.pi * i / RING_MARKS  # from the enemy's front, clockwise from above
+        position = [round(RING_RADIUS * math.sin(angle), 4), 0, round(RING_RADIUS * math.cos(angle), 4)]
+        marks.append(flat(f"Mark {i + 1}", "Circle", [1, 1, 1, 0], MARK_SIZE, position))
+    notch = flat("Base Circle", "Circle", RING_FILL, MARK_SIZE * 0.5,
+                 [0, 0, round(RING_RADIUS + MARK_SIZE * 0.9, 4)])
+    ring_path = f"{root}/Progress Ring"
+    ring = {
+        "name": "Progress Ring",
+        "active": False,
+        "transform": {"position": [0, 0.035, 0]},
+        "components": [
+            {
+                "type": "progressBarProgression",
+                "nodeArray": [f"{ring_path}/Mark {i + 1}" for i in range(RING_MARKS)],
+                "baseCircle": f"{ring_path}/Base Circle",
+            }
+        ],
+        "children": marks + [notch],
+    }
+    return [circle, ring]
 
 
 def gun(name, rifle):
@@ -113,6 +176,7 @@ def template(type_name, rank_index):
     children[5]["transform"]["scale"] = [0.06, 0.12, 0.22]
     children[6]["transform"]["scale"] = [0.06, 0.1, 0.8]
     children[7]["active"] = False  # the pistol starts in hand: its holster is hidden
+    children += targeting_hud(root, rank_index)
 
     # A component record's "type" key names the component: the type component's own `type`
     # field goes in the record's "fields" object.
@@ -139,6 +203,11 @@ def template(type_name, rank_index):
             type_component,
             {"type": "AIController", "environmentLayer": ENVIRONMENT_MASK},
             {"type": "CharacterSounds"},
+            {
+                "type": "ArmorIconPlacement",
+                "characterCircle": f"{root}/Character Circle",
+                "progressRing": f"{root}/Progress Ring",
+            },
         ],
         "children": children,
     }

@@ -14,6 +14,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/register_render.h"
 #include "game/core/game_mode.h"
+#include "game/hud/register_hud.h"
 #include "game/spawning/enemy_spawn.h"
 #include "game/spawning/pool_manager.h"
 #include "game/spawning/prototype_enemy_delay.h"
@@ -37,6 +38,7 @@ class SpawnTest : public MotorTest {
     RegisterNavComponents();
     RegisterRenderComponents();
     RegisterSpawnerComponents();
+    RegisterHudComponents();  // the real enemy templates carry the targeting ring
     for (const char* tag : {"Enemy", "EnemySource", "HeadTarget", "BodyTarget", "Cover"})
       if (std::find(ProjectSettings::Current().tags.begin(), ProjectSettings::Current().tags.end(),
                     tag) == ProjectSettings::Current().tags.end())

@@ -1,0 +1,53 @@
+#include "game/hud/progress_bar_progression.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/type_builder.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/ai/ai_controller.h"
+
+namespace lc {
+
+Vec4 TargetingMarkColor(int index, int count, float progress, const Vec4& filled) {
+  if (count <= 0) return Vec4(0, 0, 0, 0);
+  // More than 100 marks would make the step 0: those past the 100th never fill.
+  const int step = count > 100 ? 1 : 100 / count;
+  // Truncation, as the marks fill on whole steps; the quotient is bounded first because
+  // converting an out-of-range (or NaN) float to int is undefined.
+  const float quotient = progress / static_cast<float>(step);
+  const int filledCount = quotient >= static_cast<float>(count) ? count
+                          : quotient > 0                        ? static_cast<int>(quotient)
+                                                                : 0;
+  if (index < filledCount) return filled;
+  if (index == filledCount) return Vec4(1, 1, 1, 1);
+  return Vec4(0, 0, 0, 0);
+}
+
+void ProgressBarProgression::Reflect(TypeBuilder<ProgressBarProgression>& t) {
+  t.Field("nodeArray", &ProgressBarProgression::nodeArray,
+          "the ring's marks in display order, each with a SpriteRenderer");
+  t.Field("baseCircle", &ProgressBarProgression::baseCircle,
+          "object whose sprite colour is the colour of a filled mark");
+  t.Field("baseColor", &ProgressBarProgression::baseColor,
+          "RGBA 0..1 of a filled mark; replaced by baseCircle's sprite colour on the first frame");
+}
+
+void ProgressBarProgression::Start() {
+  myMotor.Set(gameObject().GetComponentInParent<AIController>());
+  if (const GameObject* circle = baseCircle.Get())
+    if (const auto* sprite = circle->GetComponent<SpriteRenderer>()) baseColor = sprite->color;
+}
+
+void ProgressBarProgression::Update() {
+  const AIController* ai = myMotor.Get();
+  if (!ai) return;
+  const int count = static_cast<int>(nodeArray.size());
+  const float progress = ai->GetProgress();
+  for (int i = 0; i < count; ++i) {
+    const GameObject* mark = nodeArray[static_cast<std::size_t>(i)].Get();
+    if (!mark) continue;
+    if (auto* sprite = mark->GetComponent<SpriteRenderer>())
+      sprite->color = TargetingMarkColor(i, count, progress, baseColor);
+  }
+}
+
+}  // namespace lc

@@ -1,0 +1,16 @@
+#include "game/hud/register_hud.h"
+
+#include "engine/core/type_builder.h"
+#include "game/hud/armor_icon_placement.h"
+#include "game/hud/progress_bar_progression.h"
+
+namespace lc {
+
+void RegisterHudComponents() {
+  auto& r = ComponentRegistry::Instance();
+  r.Register<Behaviour, Behaviour>("Behaviour");
+  r.Register<ArmorIconPlacement, Behaviour>("ArmorIconPlacement");
+  r.Register<ProgressBarProgression, Behaviour>("progressBarProgression");
+}
+
+}  // namespace lc

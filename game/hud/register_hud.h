@@ -1,0 +1,5 @@
+#pragma once
+// Registers the HUD feedback components (idempotent).
+namespace lc {
+void RegisterHudComponents();
+}
