@@ -16,6 +16,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(const Vec3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Invalidate();
 }
 
 Quat Transform::rotation() const {
@@ -24,6 +25,7 @@ Quat Transform::rotation() const {
 
 void Transform::SetRotation(const Quat& q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  Invalidate();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -35,10 +37,20 @@ Vec3 Transform::lossyScale() const {
   return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
-Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+void Transform::Invalidate() {
+  if (worldStale_) return;
+  worldStale_ = true;
+  for (Transform* child : children_) child->Invalidate();
+}
+
+const Mat4& Transform::localToWorldMatrix() const {
+  if (worldStale_) {
+    const Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1), localScale_);
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldStale_ = false;
+  }
+  return world_;
 }
 
 Mat4 Transform::worldToLocalMatrix() const {
@@ -75,6 +87,7 @@ void Transform::Rotate(const Vec3& euler, Space relativeTo) {
   const Quat r = QuatFromEuler(euler);
   if (relativeTo == Space::Self) {
     localRotation_ = glm::normalize(localRotation_ * r);
+    Invalidate();
   } else {
     SetRotation(r * rotation());
   }
@@ -101,12 +114,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (old) old->children_.erase(std::find(old->children_.begin(), old->children_.end(), this));
   parent_ = parent;
   if (parent) parent->children_.push_back(this);
+  Invalidate();
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
     const Vec3 ps = parent ? parent->lossyScale() : Vec3(1);
     auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
     localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+    Invalidate();
   }
   World::Current().OnParentChanged(*owner_, old);
 }

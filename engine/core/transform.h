@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of a scene object, and its place in the hierarchy. Local values
-// are stored; world values are composed from the parents on request.
+// are stored; world values are composed from the parents on request. The world matrix is kept
+// until this transform or one above it changes: renderers, colliders and cameras read it for
+// every object every frame, and most of the level never moves.
 #include <string_view>
 #include <vector>
 
@@ -21,13 +23,25 @@ class Transform {
   GameObject& gameObject() const { return *owner_; }
 
   const Vec3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Invalidate();
+  }
   const Quat& localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    Invalidate();
+  }
   const Vec3& localScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Invalidate();
+  }
   Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
-  void SetLocalEulerAngles(const Vec3& e) { localRotation_ = QuatFromEuler(e); }
+  void SetLocalEulerAngles(const Vec3& e) {
+    localRotation_ = QuatFromEuler(e);
+    Invalidate();
+  }
 
   Vec3 position() const;
   void SetPosition(const Vec3& worldPosition);
@@ -43,7 +57,7 @@ class Transform {
   Vec3 up() const { return rotation() * kUp; }
   void SetForward(const Vec3& f) { SetRotation(LookRotation(f)); }
 
-  Mat4 localToWorldMatrix() const;
+  const Mat4& localToWorldMatrix() const;
   Mat4 worldToLocalMatrix() const;
   Vec3 TransformPoint(const Vec3& p) const;
   Vec3 InverseTransformPoint(const Vec3& p) const;
@@ -73,12 +87,17 @@ class Transform {
 
  private:
   friend class World;
+  // Marks this matrix and every one below it stale. A stale transform's descendants are always
+  // stale too (a matrix is rebuilt only after its parent's), so the walk stops at the first one.
+  void Invalidate();
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
+  mutable Mat4 world_{1};
+  mutable bool worldStale_ = true;
 };
 
 }  // namespace lc

@@ -299,7 +299,10 @@ void World::FreeObject(GameObject& object) {
   } else if (object.scene_) {
     std::erase(object.scene_->roots_, &object);
   }
-  for (Transform* child : object.transform().children_) child->parent_ = nullptr;
+  for (Transform* child : object.transform().children_) {
+    child->parent_ = nullptr;
+    child->Invalidate();
+  }
   table_.Remove(object.handle_);
   // Swap-remove from the owner list.
   const std::size_t i = object.ownedIndex_;

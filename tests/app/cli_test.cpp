@@ -1,6 +1,7 @@
 // The lastcall program as a person or a QA script runs it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -15,7 +16,17 @@ struct Result {
 };
 
 Result RunLastCall(const std::string& args, const std::string& input = "") {
-  const auto data = std::filesystem::temp_directory_path() / "lc-cli-test";
+  // One save folder per test: CTest runs them side by side.
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const auto data = std::filesystem::temp_directory_path() /
+                    (std::string("lc-cli-") + test->name() + "-" + std::to_string(::getpid()));
+  static const struct Cleanup {
+    std::filesystem::path folder;
+    ~Cleanup() {
+      std::error_code ec;
+      std::filesystem::remove_all(folder, ec);
+    }
+  } cleanup{data};
   std::string cmd = "'" LC_LASTCALL "' " + args + " --data-dir '" + data.string() + "' 2>&1";
   if (!input.empty()) cmd = "printf '" + input + "' | " + cmd;
   Result r;

@@ -8,6 +8,7 @@
 #include "anim_test_support.h"
 #include "engine/data/content.h"
 #include "engine/data/object_builder.h"
+#include "tests/support/test_folder.h"
 
 namespace lc::testing {
 namespace {
@@ -104,10 +105,7 @@ class ControllerContentTest : public AnimWorldTest {
     std::filesystem::create_directories(root / "animators");
     data::Content::Current().SetRoot(root);
   }
-  ~ControllerContentTest() override {
-    data::Content::Current().SetRoot({});
-    std::filesystem::remove_all(root);
-  }
+  ~ControllerContentTest() override { data::Content::Current().SetRoot({}); }
   void Write(const char* name, const char* json) {
     std::ofstream(root / "animators" / name) << json;
   }
@@ -123,8 +121,8 @@ class ControllerContentTest : public AnimWorldTest {
     }
     return go->GetComponent<Animator>();
   }
-  const std::filesystem::path root =
-      std::filesystem::path(::testing::TempDir()) / "anim_content_test";
+  test::TestFolder folder{"anim-content"};
+  const std::filesystem::path root = folder.path();
 };
 
 TEST_F(ControllerContentTest, SceneDataBindsTheNamedController) {
