@@ -58,8 +58,8 @@ Mat4 Transform::worldToLocalMatrix() const {
 }
 
 Vec3 Transform::TransformPoint(const Vec3& p) const {
-  const Vec3 local = localPosition_ + localRotation_ * (localScale_ * p);
-  return parent_ ? parent_->TransformPoint(local) : local;
+  if (!parent_) return localPosition_ + localRotation_ * (localScale_ * p);
+  return Vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
