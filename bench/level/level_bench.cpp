@@ -1,6 +1,8 @@
 // The level "Nightclub 1" run headless as the game runs it (every engine layer, the real
 // content): loading it, with the navigation bake of its first frame, and one frame with the
-// player standing idle.
+// player standing idle. The frame is measured over the match's first 20 seconds after a two-second
+// settle (a fixed count, so every run covers the same stretch: the spawner's first enemies
+// arrive in it, and a longer run would measure a growing fight instead).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -57,7 +59,7 @@ void BM_NightclubIdleFrame(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) host->Step(kFrame);  // settled: grounded, camera in place
   for (auto _ : state) host->Step(kFrame);
 }
-BENCHMARK(BM_NightclubIdleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NightclubIdleFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 }  // namespace
 
