@@ -10,6 +10,8 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/store/save_services.h"
+#include "game/motor/hit.h"
+#include "game/motor/motor_messages.h"
 
 namespace lc {
 namespace {
@@ -147,6 +149,35 @@ void AddScreenPointCommand(automation::Driver& driver) {
       });
 }
 
+// {"cmd":"hit","path":P,"damage":D,"attacker":A} -> "OnHit" to the object at P with the record an
+// arriving projectile carries (target P, at its position, `damage`, `attacker` optional), so a
+// script can wound or kill a character through the road a shot takes.
+void AddHitCommand(automation::Driver& driver) {
+  driver.AddCommand("hit", [](const automation::Json& c, automation::Json&, std::string& error) {
+    World& world = World::Current();
+    auto it = c.find("path");
+    if (it == c.end() || !it->is_string()) return error = "\"path\" (a text) is required", false;
+    GameObject* target = world.FindByPath(it->get<std::string>());
+    if (!target) return error = "no object at " + it->dump(), false;
+    auto damage = c.find("damage");
+    if (damage == c.end() || !damage->is_number())
+      return error = "\"damage\" (a number) is required", false;
+    GameObject* attacker = nullptr;
+    if (auto a = c.find("attacker"); a != c.end()) {
+      if (!a->is_string()) return error = "\"attacker\" is an object path", false;
+      attacker = world.FindByPath(a->get<std::string>());
+      if (!attacker) return error = "no object at " + a->dump(), false;
+    }
+    Hit hit;
+    hit.Position = target->transform().position();
+    hit.Damage = damage->get<float>();
+    hit.Attacker.Set(attacker);
+    hit.Target.Set(target);
+    target->SendMessage(kOnHit, hit);
+    return true;
+  });
+}
+
 }  // namespace
 
 void AddAppCommands(automation::Driver& driver) {
@@ -155,6 +186,7 @@ void AddAppCommands(automation::Driver& driver) {
   AddTouchCommand(driver);
   AddRaycastCommand(driver);
   AddEventCommands(driver);
+  AddHitCommand(driver);
 }
 
 }  // namespace lc

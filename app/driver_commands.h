@@ -7,7 +7,7 @@ class Driver;
 
 namespace lc {
 
-// touch, raycast, events, social_events.
+// state, screen_point, touch, raycast, events, social_events, hit.
 void AddAppCommands(automation::Driver& driver);
 
 }  // namespace lc

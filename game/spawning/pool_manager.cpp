@@ -1,6 +1,7 @@
 #include "game/spawning/pool_manager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -35,6 +36,9 @@ void PoolManager::Fill(int poolSize, MakeCopy&& makeCopy) {
   for (int i = 0; i < size; ++i) {
     GameObject* copy = makeCopy();
     if (!copy) continue;  // a bad template; Instantiate has logged why
+    // Numbered, so an object path (in the log, from the automation driver) names one copy:
+    // spawned enemies all sit at the scene root under their template's name.
+    copy->SetName(copy->name() + " " + std::to_string(pool.size() + 1));
     copy->SetActive(false);
     copy->transform().SetParent(parentTransform(), true);
     pool.emplace_back(copy);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,13 +59,16 @@ TEST_F(PoolManagerTest, CopiesAreMadeInactiveUnderTheContainer) {
   EXPECT_EQ(pool->poolObjectName, "Bullet");
   EXPECT_EQ(pool->parentTransform(), &container->transform());
   EXPECT_EQ(container->transform().childCount(), 3);
+  std::set<std::string> names;
   for (const Ref<GameObject>& copy : pool->pool) {
     ASSERT_TRUE(copy);
+    names.insert(copy->name());
     EXPECT_NE(copy.Get(), bullet);
     EXPECT_FALSE(copy->activeSelf());
     EXPECT_EQ(copy->transform().position(), Vec3(1, 2, 3));  // world position kept
     EXPECT_NE(copy->transform().Find("Trail"), nullptr);
   }
+  EXPECT_EQ(names.size(), 3u) << "an object path names one copy";
 }
 
 TEST_F(PoolManagerTest, GetHandsOutEachCopyOnceThenNone) {
