@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/store/save_services.h"
 #include "game/core/gameplay_stats.h"
+#include "game/motor/mobile_controller.h"
 
 namespace lc {
 
@@ -77,7 +78,15 @@ void FollowCamera::Snap() {
   if (!ready_ || !followed) return;
   const Vec3 focus = followed->transform().position();
   const Vec3 position = focus + setup_.offset;
-  transform().SetPositionAndRotation(position, ViewRotation(position, focus));
+  const Quat rotation = ViewRotation(position, focus);
+  transform().SetPositionAndRotation(position, rotation);
+  // The pad is read against the view: pushed up, the player walks up the screen. The resting
+  // view, not the lagging one, so a walk does not bend while the camera catches up.
+  if (auto* controller = followed->GetComponent<MobileController>()) {
+    const Vec3 ahead = rotation * Vec3(0, 0, 1);
+    const Vec3 flat(ahead.x, 0, ahead.z);
+    if (Magnitude(flat) > 1e-4f) controller->Forward = Normalized(flat);
+  }
 }
 
 void FollowCamera::LateUpdate() {

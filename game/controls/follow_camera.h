@@ -40,7 +40,8 @@ class FollowCamera : public Behaviour {
   const FollowCameraSetup& setup() const { return setup_; }
   // The rotation the camera turns toward for a target at `targetPosition` seen from `from`.
   Quat ViewRotation(const Vec3& from, const Vec3& targetPosition) const;
-  // Puts the camera in its resting place over the target at once (no lag).
+  // Puts the camera in its resting place over the target at once (no lag), and turns the
+  // target's MobileController (if any) to read its pad against this view.
   void Snap();
 
   void Start() override;

@@ -102,12 +102,18 @@ void Gun::LateUpdate() {
   const float dt = Time::deltaTime();
   if (_hitWait >= 0) _hitWait -= dt;
 
+  // A dead hand holds its fire: the motor stops renewing Allow once its character dies, and a
+  // request from the last living frame would otherwise go off a few frames later, scoring (or
+  // landing) a shot nobody fired.
+  GameObject* owner = Character.Get();
+  const CharacterMotor* ownerMotor = owner ? owner->GetComponent<CharacterMotor>() : nullptr;
+  const bool ownerDead = ownerMotor && !ownerMotor->IsAlive;
+  if (ownerDead) fireRequested_ = false;
+
   // Firing starts and stops.
   const bool firing = fireRequested_ && allowed_;
-  if (firing != _wasAllowedAndFiring) {
-    if (GameObject* owner = Character.Get())
-      owner->SendMessage(firing ? kOnStartGunFire : kOnStopGunFire);
-  }
+  if (firing != _wasAllowedAndFiring && owner)
+    owner->SendMessage(firing ? kOnStartGunFire : kOnStopGunFire);
   _wasAllowedAndFiring = firing;
 
   _recoilIntensity -= 10 * dt;
@@ -141,7 +147,7 @@ void Gun::LateUpdate() {
   _recoilIntensity = std::clamp(_recoilIntensity, 0.0f, 1.0f);
   _fireWait = std::max(_fireWait, 0.0f);
 
-  UpdateLaser(dt);
+  UpdateLaser(dt, ownerMotor);
 }
 
 void Gun::UpdateRecoil(float dt) {
@@ -152,12 +158,11 @@ void Gun::UpdateRecoil(float dt) {
   recoilAngle_ = MoveTowards(recoilAngle_, target, speed * dt);
 }
 
-void Gun::UpdateLaser(float dt) {
+void Gun::UpdateLaser(float dt, const CharacterMotor* motor) {
   bool aiming = false;
-  if (const GameObject* owner = Character.Get()) {
-    const auto* motor = owner->GetComponent<CharacterMotor>();
-    const auto* controller = owner->GetComponent<MobileController>();
-    aiming = motor && motor->IsAlive && (controller ? controller->HasAiming : _wasAllowedAndFiring);
+  if (motor && motor->IsAlive) {
+    const auto* controller = motor->GetComponent<MobileController>();
+    aiming = controller ? controller->HasAiming : _wasAllowedAndFiring;
   }
   _laserIntensity = std::clamp(_laserIntensity + (aiming ? 3 * dt : -8 * dt), 0.0f, 1.0f);
   if (ManageLaserAlpha) {

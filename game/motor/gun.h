@@ -160,7 +160,7 @@ class Gun : public Behaviour {
 
   void FindReferences();
   void UpdateRecoil(float dt);
-  void UpdateLaser(float dt);
+  void UpdateLaser(float dt, const CharacterMotor* owner);
   void FireOneShot();
   Vec3 AimOrigin() const;
 

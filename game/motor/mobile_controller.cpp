@@ -52,7 +52,10 @@ Vec3 MobileController::MovementDirection() const {
 void MobileController::UpdateReload(CharacterMotor& motor) {
   const Gun* gun = motor.GetGun();
   if (!gun) return;
-  if (!reloading && gun->Clip == 0) {
+  // Asked again every frame until a reload is under way: the motor cannot take the request
+  // while a weapon change runs, and a gun whose reload was cut by putting it away comes back
+  // empty with the request long made. Asked only once, such a gun would stay empty for good.
+  if (gun->IsClipEmpty() && !gun->IsReloading()) {
     motor.InputReload();
     reloading = true;
   } else if (reloading && gun->Clip > 0) {

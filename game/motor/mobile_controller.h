@@ -20,7 +20,7 @@ class MobileController : public Behaviour {
   float FirePrecision = 25;  // degrees; from heroFirePrecision on the first frame
   bool IsCrouching = false;
   float PostFireDelay = 0.5f;  // seconds; from heroPostFireDelay on the first frame
-  Vec3 Forward{0, 0, 1};       // camera-relative forward of the pad, horizontal
+  Vec3 Forward{0, 0, 1};       // horizontal; pad up walks this way (the follow camera sets it)
   bool HasMovement = false;
   Vec2 Movement{0};  // pad: x sideways, y forward
   bool HasAiming = false;

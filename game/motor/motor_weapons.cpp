@@ -1,9 +1,13 @@
 // Weapons in hand: changes, shots asked of the gun, reloads, the look and fire targets, combo.
+#include <charconv>
+#include <string_view>
+
 #include "engine/anim/animator.h"
 #include "game/motor/character_motor.h"
 #include "game/motor/gun.h"
 #include "game/motor/motor_messages.h"
 #include "game/motor/motor_sounds.h"
+#include "game/services/analytics_event.h"
 
 namespace lc {
 
@@ -55,7 +59,16 @@ void CharacterMotor::UpdateGuns() {
 void CharacterMotor::UpdateReload() {
   if (!wantsToReload_ || isChangingWeapon_) return;
   Gun* gun = GetGun();
-  if (!gun || gun->IsReloading()) return;
+  // A full clip has nothing to reload: no sounds, no report of a reload that does not happen.
+  if (!gun || gun->IsReloading() || gun->Clip >= gun->ClipSize) return;
+  if (playerCharacter_) {
+    char count[16];
+    const auto written = std::to_chars(count, count + sizeof count, gun->Clip).ptr;
+    EventParams data;
+    data.Set("coordinates", FormatVector(transform().position()).view());
+    data.Set("ammoCount", std::string_view(count, static_cast<std::size_t>(written - count)));
+    SendAnalyticsEvent(analyticsManager_.Get(), "playerReload", data);
+  }
   gun->gameObject().SendMessage(kOnReloadStart);
 }
 

@@ -46,6 +46,48 @@ TEST_F(ControllerTest, EmptyClipRequestsAReloadAtOnce) {
   EXPECT_FALSE(controller_->isReloading());
 }
 
+TEST_F(ControllerTest, AnEmptyGunTakenInHandIsReloadedEvenAfterItsReloadWasCut) {
+  rifle_->ReloadTime = pistol_->ReloadTime = 0.5f;
+  rifle_->Clip = 0;
+  pistol_->Clip = 0;
+  Step();
+  ASSERT_TRUE(rifle_->IsReloading());
+  // Put away mid-reload: the rifle stays empty, and the pistol taken instead is empty too.
+  player_->InputWeapon(2);
+  Seconds(player_->WeaponChangeTime + pistol_->ReloadTime + 0.2f);
+  EXPECT_EQ(rifle_->Clip, 0);
+  EXPECT_EQ(pistol_->Clip, pistol_->ClipSize);
+  // Back to the rifle: its reload is asked for during the change and starts once it is over.
+  player_->InputWeapon(1);
+  Seconds(player_->WeaponChangeTime + rifle_->ReloadTime + 0.2f);
+  EXPECT_EQ(rifle_->Clip, rifle_->ClipSize);
+}
+
+TEST_F(ControllerTest, AReloadIsReportedOnceWithTheRoundsLeftAndAFullClipReloadsNothing) {
+  const auto reloadEvents = [&] {
+    std::vector<const Recorder::Event*> found;
+    for (const Recorder::Event& e : analytics_->events)
+      if (e.name == "playerReload") found.push_back(&e);
+    return found;
+  };
+  player_->InputReload();
+  Step();
+  EXPECT_FALSE(rifle_->IsReloading());
+  EXPECT_TRUE(reloadEvents().empty()) << "a full clip starts no reload";
+
+  rifle_->Clip = 2;
+  for (int i = 0; i < 3; ++i) {  // a reload key held down asks every frame
+    player_->InputReload();
+    Step();
+  }
+  EXPECT_TRUE(rifle_->IsReloading());
+  const auto events = reloadEvents();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]->Text("ammoCount"), "2");
+  EXPECT_EQ(events[0]->Text("coordinates"),
+            std::string(FormatVector(player_->transform().position()).view()));
+}
+
 TEST_F(ControllerTest, UnarmedPlayerTakesWeaponTwo) {
   player_->CurrentWeapon = 0;
   Seconds(player_->WeaponChangeTime + 0.2f);
@@ -77,6 +119,18 @@ TEST_F(GunTest, LongFrameFiresSeveralShotsWithGrowingLatenessUntilTheClipIsEmpty
   rifle_->Fire();
   world().Step(0.25f);
   EXPECT_EQ(rifleLog_->fired.size(), 2u) << "an empty clip fires nothing";
+}
+
+TEST_F(GunTest, ACharacterThatDiesHoldsItsFire) {
+  player_->InputFire();
+  Step();  // the first shot; the next one is due a period later
+  ASSERT_EQ(rifleLog_->fired.size(), 1u);
+  player_->InputFire();
+  Step();  // asked for again in the last living frame
+  player_->gameObject().SendMessage(kOnDead);
+  Seconds(0.3f);
+  EXPECT_EQ(rifleLog_->fired.size(), 1u) << "no shot leaves a dead character's gun";
+  EXPECT_EQ(playerLog_->stopFire, 1);
 }
 
 TEST_F(GunTest, SemiAutomaticPullIsOneShotEvenInALongFrame) {

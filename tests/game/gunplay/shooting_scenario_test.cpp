@@ -125,6 +125,7 @@ TEST_F(ShootingScenario, IgnoredTouches) {
       pistol_->ReloadTime = 5;
       Step();
       ASSERT_FALSE(player_->IsGunReady());
+      analytics_->events.clear();  // the reload's own report
     }
     Tap(c.pixel);
     EXPECT_TRUE(analytics_->events.empty()) << c.name;

@@ -1,4 +1,5 @@
 // The follow camera's set-up by the stored orientation and HUD layout, and how it follows.
+#include <cmath>
 #include <string>
 
 #include "engine/render/camera.h"
@@ -6,6 +7,8 @@
 #include "game/controls/follow_camera.h"
 #include "game/controls/register_controls.h"
 #include "game/core/gameplay_stats.h"
+#include "game/motor/mobile_controller.h"
+#include "game/motor/register_gunplay.h"
 #include "tests/game/core/game_test_world.h"
 
 namespace lc::test {
@@ -107,6 +110,30 @@ TEST_F(FollowCameraTest, FollowsWithLagAndSettlesOverTheTarget) {
   EXPECT_NEAR(glm::distance(follow.transform().forward(),
                             AngleAxis(kPortrait, kUp) * Normalized(-stats_->portraitCameraOffset)),
               0, 1e-3f);
+}
+
+TEST_F(FollowCameraTest, ThePlayersPadIsReadAgainstTheView) {
+  RegisterGunplayComponents();
+  auto& controller = player_->AddComponent<MobileController>();
+  for (const int orientation : {0, 1}) {
+    prefs().SetInt("Orientation", orientation);
+    controller.Forward = Vec3(0, 0, 1);
+    FollowCamera& follow = MakeCamera();
+    Step();
+    // The pad pushed up walks up the screen, pushed right walks right.
+    const Vec3 at = player_->transform().position();
+    const Vec3 up = camera_->WorldToViewportPoint(at + controller.Forward * 2.0f) -
+                    camera_->WorldToViewportPoint(at);
+    const Vec3 right =
+        camera_->WorldToViewportPoint(at + Normalized(glm::cross(kUp, controller.Forward)) * 2.0f) -
+        camera_->WorldToViewportPoint(at);
+    EXPECT_GT(up.y, 0) << orientation;
+    EXPECT_LT(std::abs(up.x), 0.1f * up.y) << orientation;
+    EXPECT_GT(right.x, 0) << orientation;
+    EXPECT_LT(std::abs(right.y), 0.1f * right.x) << orientation;
+    world().Destroy(follow.gameObject());
+    Step();
+  }
 }
 
 TEST_F(FollowCameraTest, WithoutTuningRecordStaysPut) {
