@@ -12,10 +12,21 @@ void PlayMotorSound(std::string_view soundName, const Vec3& position) {
   AudioManager::Instance().Play3DSound(soundName, position);
 }
 
-void StopBulletTimeSnapshot() {
+namespace {
+
+AudioSnapshotManager* BulletTimeSnapshot() {
   const GameObject* holder = World::Current().FindWithTag("BulletTimeSnapshotManager");
-  if (!holder) return;
-  if (auto* snapshot = holder->GetComponent<AudioSnapshotManager>()) snapshot->Stop();
+  return holder ? holder->GetComponent<AudioSnapshotManager>() : nullptr;
+}
+
+}  // namespace
+
+void StartBulletTimeSnapshot() {
+  if (auto* snapshot = BulletTimeSnapshot()) snapshot->Play();
+}
+
+void StopBulletTimeSnapshot() {
+  if (auto* snapshot = BulletTimeSnapshot()) snapshot->Stop();
 }
 
 }  // namespace lc

@@ -8,8 +8,9 @@
 namespace lc {
 
 void PlayMotorSound(std::string_view soundName, const Vec3& position);
-// Takes the slow-motion mix off: the snapshot held by the object tagged
+// Puts the slow-motion mix on and takes it off: the snapshot held by the object tagged
 // "BulletTimeSnapshotManager", when there is one.
+void StartBulletTimeSnapshot();
 void StopBulletTimeSnapshot();
 
 }  // namespace lc

@@ -203,6 +203,7 @@ def template(type_name, rank_index):
             type_component,
             {"type": "AIController", "environmentLayer": ENVIRONMENT_MASK},
             {"type": "CharacterSounds"},
+            {"type": "CoverVaultFallback"},
             {
                 "type": "ArmorIconPlacement",
                 "characterCircle": f"{root}/Character Circle",

@@ -304,6 +304,37 @@ def round_button(name, place, key, color):
     ])
 
 
+def dodge_button(place, key, flipped):
+    """The round dodge button with its cooldown gauge beside it, on the side towards the middle
+    of the screen, and a glow that pulses while the dodge is ready (its animator plays the
+    clip named after its state)."""
+    button = round_button("Dodge Icon", place, key, ACCENT)
+    _, _, size = place
+    w, h = size
+    side = 1 if flipped else -1
+    gauge_w, gauge_h = 8, round(h * 0.8)
+    glow = obj("Glow", [stretch(), image([1.0, 0.27, 0.6, 0.35], "hud/disc")], active=False)
+    button["children"].insert(0, glow)
+    button["children"].append(obj("Cooldown", [
+        rect((0.5, 0.5), (side * (w / 2 + 8), 0), (gauge_w, gauge_h)), image([0, 0, 0, 0.55])], [
+        # Filled from the bottom: the dodge button moves its upper anchor with the cooldown.
+        obj("Progress", [rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 0)), image(ACCENT)]),
+    ]))
+    button["components"] += [
+        {"type": "Animator", "controller": "DodgeButton"},
+        {"type": "Animation", "playAutomatically": False, "clips": [
+            {"name": "Cooldown", "length": 0.1, "loop": False, "tracks": [
+                {"path": "Glow", "property": "active", "keys": [{"time": 0, "active": False}]}]},
+            {"name": "Ready", "length": 1.2, "loop": True, "tracks": [
+                {"path": "Glow", "property": "active", "keys": [{"time": 0, "active": True}]},
+                {"path": "Glow", "property": "localScale", "keys": [
+                    {"time": 0, "value": [1, 1, 1]}, {"time": 0.6, "value": [1.14, 1.14, 1]},
+                    {"time": 1.2, "value": [1, 1, 1]}]}]},
+        ]},
+    ]
+    return button
+
+
 def ammo_counter(place):
     anchor, pos, size = place
     return obj("Ammo Counter", [rect(anchor, pos, size),
@@ -515,7 +546,7 @@ def layout(name, portrait, inverted, flipped):
         weapon_button("Primary Weapon", places["Primary Weapon"], "hud/rifle", True),
         weapon_button("Secondary Weapon", places["Secondary Weapon"], "hud/pistol", False),
         round_button("Vault", places["Vault"], "labelHudVault", CYAN),
-        round_button("Dodge Icon", places["Dodge Icon"], "labelHudDodge", ACCENT),
+        dodge_button(places["Dodge Icon"], "labelHudDodge", flipped),
         ammo_counter(places["Ammo Counter"]),
         pause_button(places["PauseButton"], flipped),
         game_over(portrait),
@@ -538,7 +569,11 @@ def wire_controls(root, children):
                    "selectedBackground": f"/{root}/{name}/SelectedBackground",
                    "notSelectedBackground": f"/{root}/{name}/NotSelectedBackground",
                    "Icon": f"/{root}/{name}/Icon"})
-    add("Vault", {"type": "ActionButtonTouch"})
+    # Held, the vault button asks for traversal every frame; tapped, it also reports the request.
+    add("Vault", {"type": "ActionButtonTouch"},
+        {"type": "DodgeUI", "progress": f"/{root}/Vault/Ring"})
+    add("Dodge Icon", {"type": "HorizontalDodgeUI",
+                       "progress": f"/{root}/Dodge Icon/Cooldown/Progress"})
     add("Ammo Counter", {"type": "GunAmmo"})
     add("Aiming", {"type": "GameplayZone"}, {"type": "TouchAiming"},
         {"type": "LocatorManager", "locator": "Locator"})

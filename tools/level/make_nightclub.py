@@ -168,7 +168,8 @@ def build_cover():
     for name, x in (("Flight Case West", -4.2), ("Flight Case East", 4.2)):
         pieces.append(cover_piece(name, (x, 0, 8.6), (1.4, 1.0, 0.9), "FlightCase", "SN",
                                   traversable=True))
-    return obj("Cover", components=[], children=pieces)
+    # The characters' vault fallback reads the level's cover colliders from here.
+    return obj("Cover", components=[{"type": "CoverList"}], children=pieces)
 
 
 # ---------------------------------------------------------------------------------------------
