@@ -1,14 +1,18 @@
 #include "app/headless_runner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <istream>
 #include <ostream>
 
+#include "app/autoplay_report.h"
 #include "app/driver_commands.h"
 #include "app/engine_host.h"
+#include "app/frame_cost.h"
 #include "engine/automation/driver.h"
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
+#include "engine/core/random.h"
 #include "engine/core/state_hash.h"
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
@@ -16,6 +20,7 @@
 #include "engine/input/input_system.h"
 #include "engine/physics/physics.h"
 #include "engine/store/save_services.h"
+#include "game/autoplay/autoplay_bot.h"
 
 namespace lc {
 namespace {
@@ -47,12 +52,38 @@ bool StartInputFiles(EngineHost& engine, const RunOptions& options) {
   return true;
 }
 
+// The bot plays until the match ends or the run's length is used up.
+int PlayHeadless(EngineHost& engine, const RunOptions& options, const bool& failed) {
+  const float dt = static_cast<float>(options.fixedDt);
+  const double seconds = options.seconds > 0 ? options.seconds : kAutoplayLongestSeconds;
+  const long frames =
+      options.frames > 0 ? options.frames : static_cast<long>(seconds / options.fixedDt + 0.5);
+  AutoplayOptions bot;
+  bot.seed = Random::Seed();
+  AutoplayBot player(bot);
+  FrameCost cost;
+  World& world = engine.world();
+  using Clock = std::chrono::steady_clock;
+  for (long i = 0; i < frames && !failed && !player.matchOver(); ++i) {
+    const Clock::time_point start = Clock::now();
+    engine.Step(dt);
+    cost.Add(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    if (world.time().frameCount % kStateHashInterval == 0)
+      log::Info("state hash at frame {}: {:016x}", world.time().frameCount, StateHash(world));
+    player.Tick();
+  }
+  std::printf("%s\n", AutoplayReport(player, cost).c_str());
+  std::fflush(stdout);
+  return failed ? 2 : 0;
+}
+
 }  // namespace
 
 int RunHeadless(EngineHost& engine, const RunOptions& options) {
   if (!LoadFirstScene(engine, options) || !StartInputFiles(engine, options)) return 2;
   bool failed = false;
   engine.scenes().SetLoadFailedHandler([&](const std::string&) { failed = true; });
+  if (options.autoplay) return PlayHeadless(engine, options, failed);
   const float dt = static_cast<float>(options.fixedDt);
   long frames = options.frames;
   if (frames == 0)

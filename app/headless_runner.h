@@ -16,7 +16,13 @@ struct RunOptions {
   double fixedDt = 1.0 / 60.0;
   std::string recordFile;  // store this run's input, frame by frame
   std::string replayFile;  // run the recorded input (and frame deltas) instead of live input
+  // The bot plays the match through the touch input until it ends or the frames or seconds
+  // run out (kAutoplayLongestSeconds when neither is given), then one JSON line is printed.
+  bool autoplay = false;
 };
+
+// A bot's match that neither ends nor is given a length stops after this much game time.
+inline constexpr double kAutoplayLongestSeconds = 3600;
 
 // The scene a run starts in when none is asked for.
 inline constexpr const char* kDefaultScene = "Nightclub 1";

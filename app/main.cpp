@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   cli.add_option("--scene", run.scene, "Scene to start in (default: the first scene of the game)");
   auto* frames =
       cli.add_option("--frames", run.frames, "Headless: frames to run")->check(CLI::PositiveNumber);
-  cli.add_option("--seconds", run.seconds, "Headless: game seconds to run")
+  cli.add_option("--seconds", run.seconds, "Headless or --autoplay: game seconds to run")
       ->excludes(frames)
       ->check(CLI::PositiveNumber);
   cli.add_option("--seed", host.seed, "Seed of the game's random generator");
@@ -39,17 +39,23 @@ int main(int argc, char** argv) {
   cli.add_option("--data-dir", dataDir,
                  "Folder of the save database (default $XDG_DATA_HOME/lastcall)");
   cli.add_option("--content", contentDir, "Content folder (default: found beside the program)");
-  cli.add_flag("--automation", automation,
-               "Read JSON commands on standard input and answer on standard output (see README)");
+  auto* automationFlag = cli.add_flag(
+      "--automation", automation,
+      "Read JSON commands on standard input and answer on standard output (see README)");
   cli.add_option("--screenshot", window.screenshotFile,
                  "Window: write a PNG of one frame to FILE and exit");
   cli.add_option("--screenshot-frame", window.screenshotFrame,
                  "Window: the frame --screenshot writes (1 is the first)")
       ->check(CLI::PositiveNumber);
   auto* record = cli.add_option("--record", run.recordFile, "Store this run's input in FILE");
-  cli.add_option("--replay", run.replayFile, "Replay the input stored in FILE")
-      ->excludes(record)
-      ->check(CLI::ExistingFile);
+  auto* replay = cli.add_option("--replay", run.replayFile, "Replay the input stored in FILE")
+                     ->excludes(record)
+                     ->check(CLI::ExistingFile);
+  cli.add_flag("--autoplay", run.autoplay,
+               "A bot plays the match through touches until it ends (or --seconds/--frames run "
+               "out), then prints one JSON line of the outcome and the frame cost")
+      ->excludes(replay)
+      ->excludes(automationFlag);
   cli.add_flag("--window", automationWindow,
                "With --automation: drive the window (screenshots) instead of running headless");
   cli.add_flag("--verbose", verbose, "Log debug lines too");

@@ -1,16 +1,20 @@
 #include "app/window_main.h"
 
+#include <chrono>
 #include <cstdio>
 #include <istream>
 #include <memory>
 #include <ostream>
 
+#include "app/autoplay_report.h"
 #include "app/driver_commands.h"
 #include "app/engine_host.h"
+#include "app/frame_cost.h"
 #include "app/haptics.h"
 #include "app/headless_runner.h"
 #include "app/toast_overlay.h"
 #include "engine/automation/driver.h"
+#include "engine/core/random.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -24,8 +28,57 @@
 #include "engine/render/window_runner.h"
 #include "engine/store/save_services.h"
 #include "engine/ui/canvas_render_system.h"
+#include "game/autoplay/autoplay_bot.h"
 
 namespace lc {
+namespace {
+
+// Times each frame from its first stage to its last, drawing included; the picture is shown
+// outside it (presentLate), so the wait for the display does not count.
+class FrameClock final : public EngineSystem {
+ public:
+  explicit FrameClock(FrameCost& cost) : cost_(cost) {}
+  void OnInput() override { start_ = Clock::now(); }
+  void OnEndOfFrame() override {
+    cost_.Add(std::chrono::duration<double, std::micro>(Clock::now() - start_).count());
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  FrameCost& cost_;
+  Clock::time_point start_;
+};
+
+// The bot plays in the window at the fixed frame delta; the results stay up a few seconds. A
+// requested screenshot ends the run at its frame, as it ends a plain one.
+int PlayInWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions& shot,
+                 WindowRunner& window) {
+  constexpr double kResultsSeconds = 3;
+  const double seconds = run.seconds > 0 ? run.seconds : kAutoplayLongestSeconds;
+  const long frames = run.frames > 0 ? run.frames : static_cast<long>(seconds / run.fixedDt + 0.5);
+  FrameCost cost;
+  FrameClock clock(cost);
+  engine.world().AddSystem(clock);
+  AutoplayOptions options;
+  options.seed = Random::Seed();
+  AutoplayBot bot(options);
+  const bool picture = !shot.screenshotFile.empty();
+  for (long i = 0; i < frames && !window.quitRequested() && !bot.matchOver(); ++i) {
+    window.StepFrame();
+    bot.Tick();
+    if (picture && window.framesRun() >= shot.screenshotFrame) break;
+  }
+  engine.world().RemoveSystem(clock);
+  std::fprintf(stdout, "%s\n", AutoplayReport(bot, cost).c_str());
+  std::fflush(stdout);
+  if (bot.matchOver() && !picture)
+    for (long i = 0;
+         i < static_cast<long>(kResultsSeconds / run.fixedDt) && !window.quitRequested(); ++i)
+      window.StepFrame();
+  return 0;
+}
+
+}  // namespace
 
 int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions& options,
               std::istream& in, std::ostream& out) {
@@ -38,9 +91,9 @@ int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions&
     w.fitToDisplay = false;  // the picture has the game's own shape, whatever the display
   }
   // A picture or a scripted run is the same every time: fixed frame steps.
-  if (!options.screenshotFile.empty() || options.automation)
+  if (!options.screenshotFile.empty() || options.automation || run.autoplay)
     w.fixedDeltaTime = static_cast<float>(run.fixedDt);
-  w.presentLate = options.automation;
+  w.presentLate = options.automation || run.autoplay;
 
   // Open in the stored shape: some video drivers cannot grow a window once it exists.
   if (store::Preferences* prefs = store::CurrentPrefs();
@@ -92,6 +145,8 @@ int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions&
                           return RunScreenshotCommand(window, c, a, e);
                         });
       code = driver.Run(in, out);
+    } else if (run.autoplay) {
+      code = PlayInWindow(engine, run, options, window);
     } else {
       code = window.Run();
     }

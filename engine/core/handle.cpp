@@ -16,6 +16,7 @@ std::uint32_t NewGeneration() {
 
 ObjectTable::ObjectTable() {
   slots_.reserve(4096);
+  free_.reserve(4096);  // so destroying objects during play does not grow it
   slots_.push_back(Slot{nullptr, 0});
 }
 
@@ -30,6 +31,7 @@ Handle ObjectTable::Add(Object* object) {
   }
   slots_[index].object = object;
   ++live_;
+  ++added_;
   return Handle{index, slots_[index].generation};
 }
 
@@ -40,6 +42,7 @@ void ObjectTable::Remove(Handle handle) {
   s.generation = NewGeneration();
   free_.push_back(handle.index);
   --live_;
+  ++removed_;
 }
 
 }  // namespace lc

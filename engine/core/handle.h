@@ -27,6 +27,10 @@ class ObjectTable {
     return s.generation == handle.generation ? s.object : nullptr;
   }
   std::size_t LiveCount() const { return live_; }
+  // Objects and components registered and removed since the table was made: what a run
+  // creates and destroys, for benchmarks that expect pools to do the work.
+  std::uint64_t AddedCount() const { return added_; }
+  std::uint64_t RemovedCount() const { return removed_; }
 
  private:
   struct Slot {
@@ -36,6 +40,8 @@ class ObjectTable {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
   std::size_t live_ = 0;
+  std::uint64_t added_ = 0;
+  std::uint64_t removed_ = 0;
 };
 
 }  // namespace lc

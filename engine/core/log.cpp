@@ -79,6 +79,12 @@ void SetFile(const std::filesystem::path& file) {
   s.file.open(file, std::ios::app);
 }
 
+bool Enabled(Level level) {
+  Sink& s = TheSink();
+  std::lock_guard lock(s.mutex);
+  return level >= s.minimum;
+}
+
 void SetMinimumLevel(Level level) {
   Sink& s = TheSink();
   std::lock_guard lock(s.mutex);

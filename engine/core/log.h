@@ -36,22 +36,25 @@ void SetMinimumLevel(Level level);
 void SetEchoToStderr(bool echo);
 
 const char* LevelName(Level level);
+// Whether a line of this level would be kept; the helpers below format nothing otherwise, so a
+// debug line on a per-frame path costs no allocation in a normal run.
+bool Enabled(Level level);
 
 template <class... A>
 void Debug(fmt::format_string<A...> f, A&&... a) {
-  Write(Level::Debug, fmt::format(f, std::forward<A>(a)...));
+  if (Enabled(Level::Debug)) Write(Level::Debug, fmt::format(f, std::forward<A>(a)...));
 }
 template <class... A>
 void Info(fmt::format_string<A...> f, A&&... a) {
-  Write(Level::Info, fmt::format(f, std::forward<A>(a)...));
+  if (Enabled(Level::Info)) Write(Level::Info, fmt::format(f, std::forward<A>(a)...));
 }
 template <class... A>
 void Warn(fmt::format_string<A...> f, A&&... a) {
-  Write(Level::Warn, fmt::format(f, std::forward<A>(a)...));
+  if (Enabled(Level::Warn)) Write(Level::Warn, fmt::format(f, std::forward<A>(a)...));
 }
 template <class... A>
 void Error(fmt::format_string<A...> f, A&&... a) {
-  Write(Level::Error, fmt::format(f, std::forward<A>(a)...));
+  if (Enabled(Level::Error)) Write(Level::Error, fmt::format(f, std::forward<A>(a)...));
 }
 
 }  // namespace lc::log

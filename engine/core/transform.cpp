@@ -40,6 +40,7 @@ Vec3 Transform::lossyScale() const {
 void Transform::Invalidate() {
   if (worldStale_) return;
   worldStale_ = true;
+  ++changes_;
   for (Transform* child : children_) child->Invalidate();
 }
 

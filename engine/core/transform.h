@@ -3,6 +3,7 @@
 // are stored; world values are composed from the parents on request. The world matrix is kept
 // until this transform or one above it changes: renderers, colliders and cameras read it for
 // every object every frame, and most of the level never moves.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +59,11 @@ class Transform {
   void SetForward(const Vec3& f) { SetRotation(LookRotation(f)); }
 
   const Mat4& localToWorldMatrix() const;
+  // Moves on when the world matrix may have changed (this transform or one above it was set).
+  // A reader that keeps a copy of the matrix compares counts instead of matrices, provided it
+  // reads the matrix whenever the count moved: the count moves once per change seen after the
+  // matrix was last read.
+  std::uint32_t changeCount() const { return changes_; }
   Mat4 worldToLocalMatrix() const;
   Vec3 TransformPoint(const Vec3& p) const;
   Vec3 InverseTransformPoint(const Vec3& p) const;
@@ -98,6 +104,7 @@ class Transform {
   Vec3 localScale_{1};
   mutable Mat4 world_{1};
   mutable bool worldStale_ = true;
+  std::uint32_t changes_ = 0;
 };
 
 }  // namespace lc

@@ -335,6 +335,12 @@ void World::FlushDestroyed() {
     }
     // Children are freed before their parents (they were queued after them).
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) FreeObject(**it);
+    // The queues get their buffers back unless a destruction queued more meanwhile: the next
+    // Destroy during play then does not allocate.
+    comps.clear();
+    doomed.clear();
+    if (destroyComponentQueue_.empty()) destroyComponentQueue_.swap(comps);
+    if (destroyQueue_.empty()) destroyQueue_.swap(doomed);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/nav/nav_mesh.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -76,8 +77,9 @@ bool NavMesh::CalculatePath(const Vec3& from, const Vec3& to, int areaMask, NavM
   w->query->findNearestPoly(Ptr(to), Ptr(w->placementExtents), filter, &endRef, end);
   if (!startRef || !endRef) return false;
 
+  // On the stack: a caller that keeps its path's corners reserved walks without allocating.
   constexpr int kMaxPolys = 256;
-  std::vector<dtPolyRef> polys(kMaxPolys);
+  std::array<dtPolyRef, kMaxPolys> polys;
   int npolys = 0;
   const dtStatus s =
       w->query->findPath(startRef, endRef, start, end, filter, polys.data(), &npolys, kMaxPolys);
@@ -88,7 +90,7 @@ bool NavMesh::CalculatePath(const Vec3& from, const Vec3& to, int areaMask, NavM
   if (polys[static_cast<std::size_t>(npolys - 1)] != endRef)
     w->query->closestPointOnPoly(polys[static_cast<std::size_t>(npolys - 1)], end, target, nullptr);
 
-  std::vector<float> corners(kMaxPolys * 3);
+  std::array<float, kMaxPolys * 3> corners;
   int ncorners = 0;
   w->query->findStraightPath(start, target, polys.data(), npolys, corners.data(), nullptr, nullptr,
                              &ncorners, kMaxPolys);

@@ -33,7 +33,7 @@ class NavMesh {
   static bool SamplePosition(const Vec3& source, NavMeshHit& hit, float maxDistance,
                              int areaMask = kAllAreas);
   // The corners of the shortest path between the mesh points nearest to `from` and `to`.
-  // Allocates: for loading and tools, not for every frame.
+  // Allocates only when `path.corners` must grow (a path has at most 256 corners).
   static bool CalculatePath(const Vec3& from, const Vec3& to, int areaMask, NavMeshPath& path);
 };
 

@@ -143,6 +143,9 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
   Apply();
 }
 void Rigidbody::SetConstraints(RigidbodyConstraints c) {
+  // A body held every frame (a dead character) would otherwise leave the world and join it
+  // again each time.
+  if (c == constraints_) return;
   constraints_ = c;
   velocity_ =
       Filtered(velocity_, c, RigidbodyConstraints::FreezePositionX,

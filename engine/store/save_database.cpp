@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/store/sqlite_memory.h"
 #include "engine/store/sqlite_statement.h"
 
 namespace lc::store {
@@ -247,9 +248,14 @@ struct SaveDatabase::Impl {
   Connection db;
   Durability synchronous = Durability::Full;  // what the connection is set to now
   std::string deviceId;
+  // Prepared once: the event log opens a transaction in every frame that has events, and
+  // parsing the SQL each time allocates.
+  std::unique_ptr<detail::Statement> begin;
+  std::unique_ptr<detail::Statement> commit;
 };
 
 SaveDatabase::OpenResult SaveDatabase::Open(const std::filesystem::path& dir) {
+  InstallSqliteMemory();
   OpenResult result;
   try {
     std::error_code ec;
@@ -321,18 +327,26 @@ bool SaveDatabase::Begin(Durability durability) {
     }
     impl_->synchronous = durability;
   }
-  if (!detail::Exec(Handle(), "BEGIN IMMEDIATE", &error)) {
-    log::Error("save database: cannot start a write: {}", error);
+  if (!impl_->begin)
+    impl_->begin = std::make_unique<detail::Statement>(Handle(), "BEGIN IMMEDIATE");
+  if (!impl_->begin->Valid() || impl_->begin->Step() != SQLITE_DONE) {
+    log::Error("save database: cannot start a write: {}", detail::ErrorText(Handle()));
+    impl_->begin->Reset();
     return false;
   }
+  impl_->begin->Reset();
   return true;
 }
 
 bool SaveDatabase::End(bool commit) {
-  std::string error;
   if (commit) {
-    if (detail::Exec(Handle(), "COMMIT", &error)) return true;
-    log::Error("save database: commit failed, the write is lost: {}", error);
+    if (!impl_->commit) impl_->commit = std::make_unique<detail::Statement>(Handle(), "COMMIT");
+    const bool done = impl_->commit->Valid() && impl_->commit->Step() == SQLITE_DONE;
+    if (!done)
+      log::Error("save database: commit failed, the write is lost: {}",
+                 detail::ErrorText(Handle()));
+    impl_->commit->Reset();
+    if (done) return true;
   }
   // After a failed COMMIT (busy, disk full) the transaction is still open.
   if (sqlite3_get_autocommit(Handle()) == 0) detail::Exec(Handle(), "ROLLBACK");

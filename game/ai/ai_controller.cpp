@@ -31,6 +31,13 @@ GameplayZone* ZoneNamed(std::string_view name) {
 }
 }  // namespace
 
+AIController::AIController() {
+  hits_.reserve(16);
+  overlaps_.reserve(32);
+  spots_.reserve(32);
+  renderers_.reserve(32);
+}
+
 void AIController::Reflect(TypeBuilder<AIController>& t) {
   t.Field("Behaviour", &AIController::Behaviour)
       .Field("Fighting", &AIController::Fighting)

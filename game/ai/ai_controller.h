@@ -67,6 +67,8 @@ class AIController : public Behaviour, public MotorAIDriver, public GunAIShooter
   bool insidePlacementZone = false;
 
   // ---- engine lifecycle
+  // Sizes the scratch lists when the pool makes the copy, not at its first spawn during play.
+  AIController();
   void Start() override;
   void Update() override;
 

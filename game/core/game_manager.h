@@ -74,6 +74,8 @@ class GameManager : public Behaviour {
   void GetCanvasReferences();
 
   bool IsPaused() const { return isPaused; }
+  // The results panel is up: the match has ended, won or lost.
+  bool MatchOver() const;
 
   void Awake() override;
   void Start() override;
@@ -89,7 +91,6 @@ class GameManager : public Behaviour {
   void HandOutTexts();
   // Pauses a match that is running: not paused, not showing its results.
   void PauseIfRunning();
-  bool MatchOver() const;
   void PlayPauseSnapshot();
   void StopPauseSnapshot();
 

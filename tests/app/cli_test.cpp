@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,7 +47,7 @@ TEST(Cli, HelpAndVersion) {
   Result help = RunLastCall("--help");
   EXPECT_EQ(help.status, 0);
   for (const char* flag : {"--headless", "--scene", "--frames", "--seconds", "--seed", "--fixed-dt",
-                           "--data-dir", "--automation", "--version"})
+                           "--data-dir", "--automation", "--autoplay", "--version"})
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
   EXPECT_EQ(RunLastCall("--version").status, 0);
   EXPECT_NE(RunLastCall("--no-such-flag").status, 0);
@@ -191,6 +193,45 @@ TEST(Cli, AutomationStateOfTheRealLevel) {
   EXPECT_NE(line.find("\"player\":{"), std::string::npos) << line;
   EXPECT_NE(line.find("\"clip\":30"), std::string::npos) << line;
   EXPECT_NE(line.find("\"rank\":"), std::string::npos) << "an enemy came in: " << line;
+}
+
+// The JSON lines of a run's output (standard error, merged in, holds the log).
+std::vector<std::string> JsonLines(const std::string& output) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < output.size()) {
+    const std::size_t end = output.find('\n', at);
+    const std::string line = output.substr(at, end == std::string::npos ? end : end - at);
+    if (!line.empty() && line.front() == '{') lines.push_back(line);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return lines;
+}
+
+TEST(Cli, AutoplayPlaysTheLevelAndEndsWithOneJsonLineThatTheSeedRepeats) {
+  const std::string run =
+      "--headless --autoplay --seconds 4 --seed 3 --content '" LC_CONTENT_DIR "'";
+  const Result first = RunLastCall(run);
+  ASSERT_EQ(first.status, 0) << first.output;
+  const std::vector<std::string> lines = JsonLines(first.output);
+  ASSERT_EQ(lines.size(), 1u) << first.output;
+  const std::string& report = lines.front();
+  for (const char* key : {"\"mode\":\"ALL_NIGHT\"", "\"difficulty\":\"EASY\"", "\"score\":",
+                          "\"kills\":", "\"spawns\":", "\"matchTime\":", "\"frames\":240",
+                          "\"frameMeanUs\":", "\"frameP99Us\":", "\"peakEnemies\":"})
+    EXPECT_NE(report.find(key), std::string::npos) << key << " in " << report;
+  // The same seed plays the same match; only the wall-clock figures differ.
+  const std::regex wallClock(R"("frame(Mean|P99)Us":[-0-9.e+]+)");
+  const std::vector<std::string> again = JsonLines(RunLastCall(run).output);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(std::regex_replace(again.front(), wallClock, ""),
+            std::regex_replace(report, wallClock, ""));
+}
+
+TEST(Cli, AutoplayDoesNotMixWithAReplayOrTheDriver) {
+  EXPECT_NE(RunLastCall("--headless --autoplay --automation").status, 0);
+  EXPECT_NE(RunLastCall("--headless --autoplay --replay /dev/null").status, 0);
 }
 
 }  // namespace

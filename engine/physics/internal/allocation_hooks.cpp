@@ -1,19 +1,24 @@
-#include <new>
-
 #include <LinearMath/btAlignedAllocator.h>
 
+#include "engine/core/block_recycler.h"
 #include "engine/physics/internal/world_impl.h"
 
 namespace lc::physics_internal {
 
 namespace {
-// Through the global operator new, so the engine's per-frame allocation count sees Bullet too.
+
+// Bullet frees and makes the same blocks again whenever a pooled object's collider or body
+// leaves the world and comes back (broadphase proxies, tree nodes, shapes): recycled, that
+// churn allocates nothing once the pool has been through it.
+constinit BlockRecycler gBlocks;
+
 void* Allocate(std::size_t size) {
-  return ::operator new(size);
+  return gBlocks.Allocate(size);
 }
 void Free(void* p) {
-  ::operator delete(p);
+  gBlocks.Free(p);
 }
+
 }  // namespace
 
 void InstallAllocationHooks() {

@@ -188,6 +188,7 @@ void WorldImpl::Attach(Collider& c) {
     mask = kAll ^ kStaticGroup;
     s.role = Role::Static;
     s.placed = c.transform().localToWorldMatrix();
+    s.placedChanges = c.transform().changeCount();
     if (treeRebuildIn_ == 0) treeRebuildIn_ = kTreeRebuildDelay;
   }
   o.setCollisionFlags(flags);
@@ -259,10 +260,17 @@ void WorldImpl::RemoveBody(Rigidbody& r) {
   r.velocity_ = ToVec3(b.body->getLinearVelocity());
   r.angularVelocity_ = ToVec3(b.body->getAngularVelocity());
   b.registered = false;
-  // Its colliders become static or join a body above.
+  // Its colliders become static or join a body above. Those whose object is being switched off
+  // with it (a pooled enemy going back) leave now: made static for a moment, they would cost a
+  // rebuild of the broadphase trees.
   reattach_.clear();
   reattach_.insert(reattach_.end(), b.children.begin(), b.children.end());
   reattach_.insert(reattach_.end(), b.followers.begin(), b.followers.end());
+  std::erase_if(reattach_, [this](Collider* c) {
+    if (c->gameObject().activeInHierarchy()) return false;
+    RemoveCollider(*c);
+    return true;
+  });
   for (Collider* c : reattach_) Detach(*c);
   if (b.body->getBroadphaseHandle()) world_->removeRigidBody(b.body.get());
   std::erase(bodies_, &b);
@@ -509,7 +517,11 @@ void WorldImpl::Sync() {
       continue;
     }
     if (s.role != Role::Static) continue;
-    const Mat4 m = s.collider->transform().localToWorldMatrix();
+    // Most of the level never moves: a count compare instead of a matrix per collider.
+    const Transform& t = s.collider->transform();
+    if (t.changeCount() == s.placedChanges) continue;
+    s.placedChanges = t.changeCount();
+    const Mat4 m = t.localToWorldMatrix();
     if (m == s.placed) continue;
     s.placed = m;
     if (s.collider->transform().lossyScale() != s.builtScale) {

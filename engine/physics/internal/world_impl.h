@@ -63,6 +63,9 @@ struct ColliderState : Owner {
   Mat4 placed{0};          // Static: the transform matrix the object was placed with
   btTransform local;       // BodyChild: the shape's pose in the body's object frame
   int ignoreCount = 0;     // entries of the ignore list that name this collider
+
+  // Static: the transform's change count when `placed` was read.
+  std::uint32_t placedChanges = 0;
 };
 
 struct BodyState : Owner {

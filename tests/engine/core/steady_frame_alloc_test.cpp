@@ -135,5 +135,39 @@ TEST_F(SteadyFrame, AllocatesNothingAfterWarmUp) {
       << "nothing is tagged Player";  // the one started in the last frame is still waiting
 }
 
+// What a match destroys (a toast, a closed screen, a spent effect) is freed at the end of the
+// frame without a heap allocation: the destroy queues keep their buffers, and so does the
+// object table's list of free slots.
+TEST_F(SteadyFrame, DestroyingObjectsAndComponentsDuringPlayAllocatesNothing) {
+  if (!AllocCounter::Available()) GTEST_SKIP() << "a sanitizer owns the allocator";
+  std::vector<GameObject*> doomed;
+  std::vector<Quiet*> parts;  // components destroyed alone, their objects stay
+  for (int i = 0; i < 40; ++i) {
+    GameObject& g = Make("Doomed" + std::to_string(i));
+    g.AddComponent<Quiet>();
+    Make("Child", &g).AddComponent<Quiet>();
+    doomed.push_back(&g);
+    parts.push_back(&Make("Keeper" + std::to_string(i)).AddComponent<Quiet>());
+  }
+  gJournal = nullptr;
+  World& w = World::Current();
+  w.Destroy(*doomed[0]);
+  w.Destroy(*parts[0]);
+  Frames(2);
+
+  AllocCounter counter;
+  for (int i = 1; i < 40; ++i) {
+    w.Destroy(*doomed[i]);
+    if (i % 3 == 0 && i + 1 < 40) w.Destroy(*doomed[++i]);  // two in one frame
+    w.Destroy(*parts[i]);
+    Frames(1);
+  }
+  EXPECT_EQ(counter.Count(), 0u);
+  EXPECT_EQ(w.Find("Doomed39"), nullptr);
+  GameObject* keeper = w.Find("Keeper39");
+  ASSERT_NE(keeper, nullptr) << "only its component went";
+  EXPECT_EQ(keeper->GetComponent<Quiet>(), nullptr);
+}
+
 }  // namespace
 }  // namespace lc::test

@@ -66,6 +66,27 @@ TEST_F(Transforms, SetParentKeepsWorldValuesOrLocalValues) {
   EXPECT_EQ(t.parent(), &parent.transform());
 }
 
+// Readers that keep a matrix (the physics' scenery) compare this count instead of the matrix.
+TEST_F(Transforms, TheChangeCountMovesForEveryChangeAReaderHasNotSeenYet) {
+  child.transform().SetParent(&parent.transform(), true);
+  Transform& t = child.transform();
+  (void)t.localToWorldMatrix();
+  std::uint32_t seen = t.changeCount();
+  (void)t.localToWorldMatrix();
+  EXPECT_EQ(t.changeCount(), seen) << "reading is not a change";
+
+  parent.transform().SetPosition({0, 5, 0});
+  EXPECT_NE(t.changeCount(), seen) << "a parent's move moves the child";
+  seen = t.changeCount();
+  (void)t.localToWorldMatrix();
+
+  // Changed twice before anyone reads: the first change moved the count already.
+  t.SetLocalPosition({1, 0, 0});
+  EXPECT_NE(t.changeCount(), seen);
+  t.SetLocalPosition({2, 0, 0});
+  EXPECT_TRUE(Near(Vec3(t.localToWorldMatrix()[3]), t.position()));
+}
+
 TEST_F(Transforms, ParentingUnderItselfOrADescendantIsRefused) {
   child.transform().SetParent(&parent.transform());
   const Vec3 before = parent.transform().position();

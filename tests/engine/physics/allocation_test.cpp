@@ -71,6 +71,27 @@ TEST_F(Allocations, SteadySteppingAndQueriesAllocateNothing) {
   EXPECT_EQ(gAllocations.load() - before, 0);
 }
 
+// A pooled character going back and coming out again (its body and capsule leave the world and
+// join it again) reuses Bullet's blocks once it has done so once.
+TEST_F(Allocations, APooledBodyLeavingAndRejoiningAllocatesNothingOnceItHasDoneSo) {
+  auto& capsule = Object("Pooled", {6, 1, 6}).AddComponent<CapsuleCollider>();
+  capsule.gameObject().AddComponent<Rigidbody>();
+  GameObject& pooled = capsule.gameObject();
+  const auto cycle = [&](int k) {
+    pooled.SetActive(false);
+    Frame(k);
+    pooled.SetActive(true);
+    Frame(k + 1);
+  };
+  for (int k = 0; k < 200; k += 2) cycle(k);
+  const long before = gAllocations.load();
+  for (int k = 200; k < 260; k += 2) cycle(k);
+  EXPECT_EQ(gAllocations.load() - before, 0);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({6, 1, 0}, kForward, hit));
+  EXPECT_EQ(hit.collider, &capsule) << "the body is back in the world";
+}
+
 TEST_F(Allocations, BulletAllocatesThroughTheHooks) {
   const long before = gAllocations.load();
   Box("Late", {30, 0, 0});  // a new shape and collision object, made by Bullet's allocator

@@ -241,6 +241,30 @@ TEST_F(PhysicsTest, QueriesFollowEnableMoveResizeAndLayerChanges) {
   EXPECT_FALSE(Physics::Raycast(Vec3(0), kForward, hit));
 }
 
+// The physics notices scenery moves by the transform's change count: a move of the parent, and
+// two moves between steps with the matrix read by someone else in between, both count.
+TEST_F(PhysicsTest, StaticScenerySeesMovesOfItsParentAndEveryMoveBetweenSteps) {
+  GameObject& holder = Object("Holder");
+  BoxCollider& box = Box("Box", {0, 0, 5});
+  box.transform().SetParent(&holder.transform(), true);
+  RaycastHit hit;
+  Step();
+  ASSERT_TRUE(Physics::Raycast(Vec3(0), kForward, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
+
+  holder.transform().SetPosition({0, 0, 3});
+  Step();
+  ASSERT_TRUE(Physics::Raycast(Vec3(0), kForward, hit));
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-5f);
+
+  box.transform().SetLocalPosition({0, 0, 1});
+  (void)box.transform().localToWorldMatrix();  // a renderer reading it in between
+  box.transform().SetLocalPosition({0, 0, 2});
+  Step();
+  ASSERT_TRUE(Physics::Raycast(Vec3(0), kForward, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
+}
+
 TEST_F(PhysicsTest, BoundsFollowTheTransform) {
   BoxCollider& box = Box("Box", {1, 2, 3}, {2, 4, 6});
   box.transform().SetEulerAngles({0, 90, 0});

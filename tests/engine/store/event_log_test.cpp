@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "store_test_support.h"
+#include "tests/engine/core/alloc_counter.h"
 
 namespace lc::store {
 namespace {
@@ -91,6 +92,29 @@ TEST(EventLogTest, ReusedQueueSlotsCarryNothingOverBetweenFrames) {
   EXPECT_EQ(rows[601].name, "t");
   EXPECT_EQ(rows[601].data, "{}");
   EXPECT_EQ(rows[601].time, 1001.0);
+}
+
+// A match writes its frame's events in every frame that has any. Once the first few frames have
+// sized everything, that costs no heap allocation: the transaction statements are prepared once,
+// and SQLite's blocks and pages come from the store's own memory. (The log's checkpoint, once
+// per thousand pages written, is not in these 400 frames.)
+TEST(EventLogTest, WritingEachFramesEventsAllocatesNothingOnceWarm) {
+  if (!lc::test::AllocCounter::Available()) GTEST_SKIP() << "a sanitizer owns the allocator";
+  TempDir dir;
+  auto db = OpenDatabase(dir.path());
+  ASSERT_TRUE(db);
+  EventLog events(*db);
+  const auto frame = [&](int i) {
+    events.AppendAnalytics("semiAutoShotHit",
+                           R"js({"coordinates":"(1.0, 0.0, -3.0)","critical":"False"})js", i);
+    if (i % 3 == 0) events.AppendSocial("Enemy Death", "+1", "An enemy was dead!", i);
+    return events.Flush();
+  };
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(frame(i));
+  lc::test::AllocCounter counter;
+  for (int i = 100; i < 500; ++i) ASSERT_TRUE(frame(i));
+  EXPECT_EQ(counter.Count(), 0u);
+  EXPECT_EQ(events.AnalyticsSince(0).size(), 500u);
 }
 
 }  // namespace

@@ -1,0 +1,184 @@
+// A whole survival match on HARD, played headless by the autoplay bot on the real level: the
+// field is first filled until the spawner's cap of enemies lives at once (the bot walks but holds
+// its fire, so the crowd builds up), then five minutes of game time are measured with the bot
+// shooting and the spawner topping the field up again. The player is kept alive by the bot's
+// benchmark switch, so the match lasts.
+//
+// The cap's growth is scaled so that it is reached after five minutes whatever its size: the
+// level's own 20 grows by 3 a minute from HARD's 5, which is the level's tuning unchanged.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/engine_host.h"
+#include "app/frame_cost.h"
+#include "bench/core/alloc_hook.h"
+#include "engine/core/world.h"
+#include "engine/data/scene_manager.h"
+#include "engine/store/save_services.h"
+#include "game/autoplay/autoplay_bot.h"
+#include "game/core/game_difficulty.h"
+#include "game/core/game_mode.h"
+#include "game/core/game_modes.h"
+#include "game/core/gameplay_stats.h"
+#include "game/spawning/enemy_spawn.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr double kMeasuredSeconds = 300;
+constexpr double kFillMinutes = 5;
+
+// LC_BENCH_MATCH_SCALE (0..1] shortens both phases, e.g. 0.1 for a run under a profiler.
+double Scale() {
+  const char* text = std::getenv("LC_BENCH_MATCH_SCALE");
+  const double scale = text ? std::atof(text) : 1.0;
+  return scale > 0 && scale <= 1 ? scale : 1.0;
+}
+// A field that will not fill (spawn points all in view, a level change) still ends the run.
+constexpr double kLongestFillSeconds = 20 * 60;
+// The first second builds the pools and bakes the navigation mesh: that is loading, not play.
+constexpr long kLoadingFrames = 60;
+
+std::filesystem::path DataDir() {
+  return std::filesystem::temp_directory_path() / ("lc-bench-match-" + std::to_string(::getpid()));
+}
+
+std::unique_ptr<lc::EngineHost> StartHost(benchmark::State& state) {
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  const auto dir = DataDir();
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  lc::HostOptions options;
+  options.contentDir = std::filesystem::path(LC_SOURCE_DIR) / "content";
+  options.dataDir = dir;
+  options.seed = 1;
+  auto host = std::make_unique<lc::EngineHost>();
+  std::string error;
+  if (!host->Start(options, error)) {
+    state.SkipWithError(error.c_str());
+    return nullptr;
+  }
+  return host;
+}
+
+// Survival on HARD with the cap of enemies at once set to `cap`.
+bool LoadMatch(lc::EngineHost& host, int cap, benchmark::State& state) {
+  lc::store::Preferences* prefs = lc::store::CurrentPrefs();
+  prefs->SetInt("GameMode", static_cast<int>(lc::GameModes::ALL_NIGHT));
+  prefs->SetInt("GameDifficulty", static_cast<int>(lc::GameDifficulty::HARD));
+  std::string error;
+  if (!host.scenes().LoadSceneNow("Nightclub 1", error)) {
+    state.SkipWithError(error.c_str());
+    return false;
+  }
+  lc::GameObject* manager = host.world().Find("GameManager");
+  auto* stats = manager ? manager->GetComponent<lc::GameplayStats>() : nullptr;
+  if (!stats) {
+    state.SkipWithError("the level has no GameplayStats on \"GameManager\"");
+    return false;
+  }
+  // Read by the spawner and the locators on the first frame, which has not run yet.
+  const float start = lc::GameMode::Instance().startEnemyCount;
+  stats->absoluteMaxEnemies = cap;
+  stats->aiIncreasePerMinute =
+      (static_cast<float>(cap) - start) / static_cast<float>(kFillMinutes * Scale());
+  return true;
+}
+
+// The measured frames, apart so a profiler can collect this function alone.
+[[gnu::noinline]] void PlayMeasured(lc::EngineHost& host, lc::AutoplayBot& bot, long frames,
+                                    lc::FrameCost& cost) {
+  using Clock = std::chrono::steady_clock;
+  for (long i = 0; i < frames; ++i) {
+    const Clock::time_point start = Clock::now();
+    host.Step(kFrame);
+    cost.Add(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    bot.Tick();
+  }
+}
+
+void BM_SurvivalHardMatch(benchmark::State& state) {
+  const int cap = static_cast<int>(state.range(0));
+  auto host = StartHost(state);
+  if (!host || !LoadMatch(*host, cap, state)) return;
+  lc::World& world = host->world();
+  lc::AutoplayOptions options;
+  options.seed = 1;
+  options.keepPlayerAlive = true;
+  options.holdFire = true;
+  lc::AutoplayBot bot(options);
+  using Clock = std::chrono::steady_clock;
+  const auto step = [&] {
+    host->Step(kFrame);
+    bot.Tick();
+  };
+
+  for (long i = 0; i < kLoadingFrames; ++i) step();
+  const std::uint64_t fillAllocations = lc::alloc_hook::Count();
+  const std::uint64_t fillCreated = world.objects().AddedCount();
+  const std::uint64_t fillDestroyed = world.objects().RemovedCount();
+  long fillFrames = 0;
+  while (bot.livingEnemies() < cap && world.time().time < kLongestFillSeconds * Scale()) {
+    step();
+    ++fillFrames;
+  }
+  const int living = bot.livingEnemies();
+
+  options.holdFire = false;
+  bot.SetOptions(options);
+  const auto* spawner = world.FindObjectOfType<lc::EnemySpawn>();
+  const float killsBefore = spawner ? spawner->numberOfKills : 0;
+  lc::FrameCost cost;
+  const std::uint64_t allocations = lc::alloc_hook::Count();
+  const std::uint64_t created = world.objects().AddedCount();
+  const std::uint64_t destroyed = world.objects().RemovedCount();
+  const double seconds = kMeasuredSeconds * Scale();
+  const long frames = static_cast<long>(seconds / kFrame + 0.5);
+  double wall = 0;
+  for (auto _ : state) {
+    const Clock::time_point begin = Clock::now();
+    PlayMeasured(*host, bot, frames, cost);
+    wall = std::chrono::duration<double>(Clock::now() - begin).count();
+    state.SetIterationTime(wall);
+  }
+  // Taken before the counters below, whose map allocates.
+  const std::uint64_t playAllocations = lc::alloc_hook::Count() - allocations;
+  const std::uint64_t playCreated = world.objects().AddedCount() - created;
+  const std::uint64_t playDestroyed = world.objects().RemovedCount() - destroyed;
+
+  auto& c = state.counters;
+  c["fill_frames"] = static_cast<double>(fillFrames);
+  c["fill_allocs"] = static_cast<double>(allocations - fillAllocations);
+  c["fill_created"] = static_cast<double>(created - fillCreated);
+  c["fill_destroyed"] = static_cast<double>(destroyed - fillDestroyed);
+  c["living_at_start"] = living;
+  c["mean_us"] = cost.meanMicros();
+  c["p99_us"] = cost.PercentileMicros(0.99);
+  c["max_us"] = cost.maxMicros();
+  c["allocs_per_frame"] = static_cast<double>(playAllocations) / static_cast<double>(frames);
+  c["created"] = static_cast<double>(playCreated);
+  c["destroyed"] = static_cast<double>(playDestroyed);
+  c["kills"] = (spawner ? spawner->numberOfKills : 0) - killsBefore;
+  c["peak_living"] = bot.peakLivingEnemies();
+  c["sim_per_wall"] = wall > 0 ? seconds / wall : 0;
+  if (!lc::alloc_hook::Active()) state.SetLabel("allocation hook off (sanitizer build)");
+  if (living < cap) state.SetLabel("the field did not fill to the cap");
+  host.reset();
+  std::filesystem::remove_all(DataDir());
+}
+BENCHMARK(BM_SurvivalHardMatch)
+    ->Arg(20)
+    ->Arg(200)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

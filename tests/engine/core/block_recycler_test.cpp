@@ -1,0 +1,53 @@
+// The recycler the engine puts under Bullet and SQLite: a freed block comes back for the next
+// request of its size class without a heap allocation; big blocks pass through.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "alloc_counter.h"
+#include "engine/core/block_recycler.h"
+
+namespace lc::test {
+namespace {
+
+TEST(BlockRecycler, SizesRoundUpToTheirClassAndBlocksAreAlignedForAnyType) {
+  constexpr std::size_t kBig = BlockRecycler::kLargestKept;
+  const struct {
+    std::size_t asked, usable;
+  } cases[] = {
+      {0, 16}, {1, 16}, {16, 16}, {17, 32}, {kBig - 1, kBig}, {kBig, kBig}, {kBig + 5, kBig + 5}};
+  BlockRecycler recycler;
+  for (const auto& c : cases) {
+    EXPECT_EQ(BlockRecycler::RoundUp(c.asked), c.usable) << c.asked;
+    void* block = recycler.Allocate(c.asked);
+    EXPECT_EQ(BlockRecycler::BlockSize(block), c.usable) << c.asked;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t), 0u);
+    recycler.Free(block);
+  }
+  EXPECT_EQ(BlockRecycler::BlockSize(nullptr), 0u);
+  recycler.Free(nullptr);
+}
+
+TEST(BlockRecycler, AFreedBlockServesTheNextRequestOfItsClassWithoutAnAllocation) {
+  if (!AllocCounter::Available()) GTEST_SKIP() << "a sanitizer owns the allocator";
+  BlockRecycler recycler;
+  void* a = recycler.Allocate(40);
+  void* b = recycler.Allocate(40);
+  recycler.Free(a);
+  recycler.Free(b);
+  AllocCounter counter;
+  // Last freed, first handed out; 33 bytes are in the same 48-byte class.
+  EXPECT_EQ(recycler.Allocate(33), b);
+  EXPECT_EQ(recycler.Allocate(48), a);
+  EXPECT_EQ(counter.Count(), 0u);
+  void* other = recycler.Allocate(64);  // an empty class
+  EXPECT_EQ(counter.Count(), 1u);
+  recycler.Free(other);
+  void* big = recycler.Allocate(BlockRecycler::kLargestKept + 1);
+  recycler.Free(big);
+  recycler.Allocate(BlockRecycler::kLargestKept + 1);
+  EXPECT_EQ(counter.Count(), 3u) << "big blocks are not kept";
+}
+
+}  // namespace
+}  // namespace lc::test
