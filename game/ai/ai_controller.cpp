@@ -36,6 +36,7 @@ AIController::AIController() {
   overlaps_.reserve(32);
   spots_.reserve(32);
   renderers_.reserve(32);
+  gatherScratch_.reserve(32);
 }
 
 void AIController::Reflect(TypeBuilder<AIController>& t) {

@@ -173,7 +173,9 @@ class AIController : public Behaviour, public MotorAIDriver, public GunAIShooter
   std::vector<RaycastHit> hits_;  // reused by the cover test, so it does not allocate
   std::vector<Collider*> overlaps_;
   std::vector<Vec3> spots_;
-  std::vector<Renderer*> renderers_;
+  std::vector<Ref<Renderer>> renderers_;
+  std::vector<Renderer*> gatherScratch_;
+  bool renderersGathered_ = false;
 };
 
 }  // namespace lc

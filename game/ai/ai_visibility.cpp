@@ -6,9 +6,17 @@
 namespace lc {
 
 void AIController::SwitchRenderers(bool value) {
-  renderers_.clear();
-  gameObject().GetComponentsInChildren(renderers_, true);
-  for (Renderer* r : renderers_) r->SetEnabled(value);
+  // Gathered once: an enemy's body and weapons keep their renderers for its whole life (it goes
+  // back to a pool, it is not taken apart), and this runs for every enemy in most frames.
+  if (!renderersGathered_) {
+    gatherScratch_.clear();
+    gameObject().GetComponentsInChildren(gatherScratch_, true);
+    renderers_.clear();
+    for (Renderer* r : gatherScratch_) renderers_.emplace_back(r);
+    renderersGathered_ = true;
+  }
+  for (const Ref<Renderer>& r : renderers_)
+    if (Renderer* renderer = r.Get()) renderer->SetEnabled(value);
   isVisible = value;
 }
 

@@ -106,7 +106,8 @@ void Gun::LateUpdate() {
   // request from the last living frame would otherwise go off a few frames later, scoring (or
   // landing) a shot nobody fired.
   GameObject* owner = Character.Get();
-  const CharacterMotor* ownerMotor = owner ? owner->GetComponent<CharacterMotor>() : nullptr;
+  if (resolvedOwner_.Get() != owner) ResolveOwner(owner);
+  const CharacterMotor* ownerMotor = ownerMotor_.Get();
   const bool ownerDead = ownerMotor && !ownerMotor->IsAlive;
   if (ownerDead) fireRequested_ = false;
 
@@ -147,7 +148,13 @@ void Gun::LateUpdate() {
   _recoilIntensity = std::clamp(_recoilIntensity, 0.0f, 1.0f);
   _fireWait = std::max(_fireWait, 0.0f);
 
-  UpdateLaser(dt, ownerMotor);
+  UpdateLaser(dt, ownerMotor, ownerController_.Get());
+}
+
+void Gun::ResolveOwner(GameObject* owner) {
+  resolvedOwner_.Set(owner);
+  ownerMotor_.Set(owner ? owner->GetComponent<CharacterMotor>() : nullptr);
+  ownerController_.Set(owner ? owner->GetComponent<MobileController>() : nullptr);
 }
 
 void Gun::UpdateRecoil(float dt) {
@@ -158,10 +165,9 @@ void Gun::UpdateRecoil(float dt) {
   recoilAngle_ = MoveTowards(recoilAngle_, target, speed * dt);
 }
 
-void Gun::UpdateLaser(float dt, const CharacterMotor* motor) {
+void Gun::UpdateLaser(float dt, const CharacterMotor* motor, const MobileController* controller) {
   bool aiming = false;
   if (motor && motor->IsAlive) {
-    const auto* controller = motor->GetComponent<MobileController>();
     aiming = controller ? controller->HasAiming : _wasAllowedAndFiring;
   }
   _laserIntensity = std::clamp(_laserIntensity + (aiming ? 3 * dt : -8 * dt), 0.0f, 1.0f);

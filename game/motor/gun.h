@@ -20,6 +20,7 @@ template <class T>
 class TypeBuilder;
 class BulletManager;
 class CharacterMotor;
+class MobileController;
 class GameplayStats;
 class LineRenderer;
 class MobileController;
@@ -160,7 +161,7 @@ class Gun : public Behaviour {
 
   void FindReferences();
   void UpdateRecoil(float dt);
-  void UpdateLaser(float dt, const CharacterMotor* owner);
+  void UpdateLaser(float dt, const CharacterMotor* owner, const MobileController* controller);
   void FireOneShot();
   Vec3 AimOrigin() const;
 
@@ -171,6 +172,12 @@ class Gun : public Behaviour {
   float _hitWait = 0;
   float _laserIntensity = 0;
   bool referencesFound_ = false;
+  // The owner's motor and controller, looked up again only when `Character` changes: every gun
+  // reads them every frame.
+  void ResolveOwner(GameObject* owner);
+  Ref<GameObject> resolvedOwner_;
+  Ref<CharacterMotor> ownerMotor_;
+  Ref<MobileController> ownerController_;
   Ref<GameplayStats> _gameManager;
   Ref<ScoreManager> _scoreManager;
   Ref<BulletManager> bulletMgn;
