@@ -140,6 +140,7 @@ namespace lc::test {
 namespace {
 
 TEST_F(ShootingScenario, HeldStreamAllocatesNothingOnceWarm) {
+  if (!allocations::Counting()) GTEST_SKIP() << "allocations are not counted in this build";
   rifle_->ClipSize = rifle_->Clip = 1000;
   for (Recorder* log : {analytics_, rifleLog_, playerLog_, enemyLog_, wallLog_}) {
     log->events.reserve(1000);

@@ -5,4 +5,7 @@ namespace lc::test::allocations {
 void Start();
 // Allocations since Start.
 int Stop();
+// False where the global allocation functions cannot be replaced (AddressSanitizer builds):
+// Stop() then always answers 0, and a test about allocations should skip.
+bool Counting();
 }  // namespace lc::test::allocations

@@ -182,6 +182,7 @@ TEST_F(PoolManagerTest, PrefabTemplateIsCopied) {
 }
 
 TEST_F(PoolManagerTest, GetAndPutDoNotAllocate) {
+  if (!allocations::Counting()) GTEST_SKIP() << "allocations are not counted in this build";
   constexpr int kSize = 8;
   auto pool = Pool(kSize);
   std::vector<GameObject*> taken;

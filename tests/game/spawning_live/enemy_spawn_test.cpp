@@ -238,6 +238,7 @@ namespace {
 // The spawner's own work allocates nothing once the match runs. (Activating a pooled enemy
 // allocates inside the engine layers its components join, so a spawn is not measured.)
 TEST_F(EnemySpawnTest, SpawnerFramesOfARunningMatchDoNotAllocate) {
+  if (!allocations::Counting()) GTEST_SKIP() << "allocations are not counted in this build";
   SelectMode(GameModes::ALL_NIGHT, GameDifficulty::EASY);
   stats_->absoluteMaxEnemies = 4;
   stats_->enemyTimeToDecay = 0.1f;
