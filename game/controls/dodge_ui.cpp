@@ -16,30 +16,23 @@ void DodgeUI::Reflect(TypeBuilder<DodgeUI>& t) {
 }
 
 void DodgeUI::Start() {
-  World& world = World::Current();
-  if (!hero)
-    if (const GameObject* player = world.FindWithTag("Player"))
-      hero.Set(player->GetComponent<HeroAttributes>());
-  const HeroAttributes* h = hero.Get();
-  motor_.Set(h ? h->GetComponent<CharacterMotor>() : nullptr);
-  analyticsManager_.Set(world.FindWithTag("AnalyticsManager"));
-  area_.Set(FindControlCollider(gameObject()));
+  links_.Find(gameObject(), hero);
   tap_.Reset();
 }
 
 void DodgeUI::Update() {
-  if (!area_) area_.Set(FindControlCollider(gameObject()));
-  if (!tap_.Update(area_.Get(), Time::time())) return;
-  CharacterMotor* motor = motor_.Get();
+  if (!links_.area) links_.area.Set(FindControlCollider(gameObject()));
+  if (!tap_.Update(links_.area.Get(), Time::time())) return;
+  CharacterMotor* motor = links_.motor.Get();
   if (!motor) return;
   EventParams data;
   data.Set("coordinates", FormatVector(motor->transform().position()).view());
-  SendAnalyticsEvent(analyticsManager_.Get(), "playerInputTraversal", data);
+  SendAnalyticsEvent(links_.analyticsManager.Get(), "playerInputTraversal", data);
   motor->InputTraversal();
 }
 
 void DodgeUI::LateUpdate() {
-  const CharacterMotor* motor = motor_.Get();
+  const CharacterMotor* motor = links_.motor.Get();
   GameObject* shown = progress.Get();
   if (motor && shown && shown->activeSelf() != motor->IsAlive) shown->SetActive(motor->IsAlive);
 }

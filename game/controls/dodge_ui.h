@@ -5,6 +5,7 @@
 // there; `progress` is shown while the player lives.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/controls/hero_button_links.h"
 #include "game/controls/tap_input.h"
 
 namespace lc {
@@ -22,7 +23,7 @@ class DodgeUI final : public Behaviour {
   Ref<GameObject> progress;  // shown while the player lives; may be absent
 
   const TapInput& tapInput() const { return tap_; }
-  CharacterMotor* motor() const { return motor_.Get(); }
+  CharacterMotor* motor() const { return links_.motor.Get(); }
 
   void Start() override;
   void Update() override;
@@ -32,9 +33,7 @@ class DodgeUI final : public Behaviour {
   static void Reflect(TypeBuilder<DodgeUI>& t);
 
  private:
-  Ref<CharacterMotor> motor_;
-  Ref<GameObject> analyticsManager_;
-  Ref<BoxCollider2D> area_;
+  HeroButtonLinks links_;
   TapInput tap_;
 };
 

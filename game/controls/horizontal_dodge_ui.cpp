@@ -21,15 +21,8 @@ void HorizontalDodgeUI::Reflect(TypeBuilder<HorizontalDodgeUI>& t) {
 }
 
 void HorizontalDodgeUI::Start() {
-  World& world = World::Current();
-  if (!hero)
-    if (const GameObject* player = world.FindWithTag("Player"))
-      hero.Set(player->GetComponent<HeroAttributes>());
-  const HeroAttributes* h = hero.Get();
-  motor_.Set(h ? h->GetComponent<CharacterMotor>() : nullptr);
-  analyticsManager_.Set(world.FindWithTag("AnalyticsManager"));
+  links_.Find(gameObject(), hero);
   animator_.Set(GetComponent<Animator>());
-  area_.Set(FindControlCollider(gameObject()));
   tap_.Reset();
 }
 
@@ -41,23 +34,23 @@ float HorizontalDodgeUI::CalculateDodgeCooldown(float dodgeTime) const {
 }
 
 void HorizontalDodgeUI::Update() {
-  if (!area_) area_.Set(FindControlCollider(gameObject()));
-  if (tap_.Update(area_.Get(), Time::time())) Dodge();
+  if (!links_.area) links_.area.Set(FindControlCollider(gameObject()));
+  if (tap_.Update(links_.area.Get(), Time::time())) Dodge();
 }
 
 void HorizontalDodgeUI::Dodge() {
-  CharacterMotor* motor = motor_.Get();
+  CharacterMotor* motor = links_.motor.Get();
   if (!motor || CalculateDodgeCooldown(motor->dodgeMoment) < kReady) return;
   EventParams data;
   data.Set("coordinates", FormatVector(motor->transform().position()).view());
-  SendAnalyticsEvent(analyticsManager_.Get(), "playerInputAbility", data);
+  SendAnalyticsEvent(links_.analyticsManager.Get(), "playerInputAbility", data);
   motor->inDodge = true;
   motor->dodging = true;
   motor->dodgeEffect = true;
 }
 
 void HorizontalDodgeUI::LateUpdate() {
-  const CharacterMotor* motor = motor_.Get();
+  const CharacterMotor* motor = links_.motor.Get();
   if (!motor) return;
   const float v = CalculateDodgeCooldown(motor->dodgeMoment);
   ShowReady(v > kReady);

@@ -10,6 +10,7 @@
 // it. Touches, the mouse and the desktop dodge key (a finger put on the button) all tap it.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/controls/hero_button_links.h"
 #include "game/controls/tap_input.h"
 
 namespace lc {
@@ -36,7 +37,7 @@ class HorizontalDodgeUI final : public Behaviour {
   float CalculateDodgeCooldown(float dodgeTime) const;
   bool dodgeEnabled() const { return dodgeEnabled_; }
   const TapInput& tapInput() const { return tap_; }
-  CharacterMotor* motor() const { return motor_.Get(); }
+  CharacterMotor* motor() const { return links_.motor.Get(); }
 
   void Start() override;
   void Update() override;
@@ -49,10 +50,8 @@ class HorizontalDodgeUI final : public Behaviour {
   void Dodge();
   void ShowReady(bool ready);
 
-  Ref<CharacterMotor> motor_;
-  Ref<GameObject> analyticsManager_;
+  HeroButtonLinks links_;
   Ref<Animator> animator_;
-  Ref<BoxCollider2D> area_;
   TapInput tap_;
   bool dodgeEnabled_ = false;
 };
