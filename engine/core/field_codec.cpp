@@ -24,6 +24,10 @@ std::string JsonTypeName(const Json& j) {
   }
 }
 
+std::string JsonText(const Json& j) {
+  return j.dump();
+}
+
 bool ReadFloats(const Json& j, float* out, int n, std::string& err) {
   if (!j.is_array() || j.size() != static_cast<std::size_t>(n)) {
     err = "expected a list of " + std::to_string(n) + " numbers, found " + JsonTypeName(j);

@@ -69,6 +69,9 @@ template <class T, class = void>
 struct FieldCodec;  // no codec for this field type: add a specialization
 
 std::string JsonTypeName(const Json& j);
+// The value as JSON text, for messages. Out of line: the serializer is costly to compile, and each
+// file that registers a field would otherwise generate its own.
+std::string JsonText(const Json& j);
 
 template <>
 struct FieldCodec<bool> {
@@ -92,7 +95,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
       const double d = j.get<double>();
       if (d != std::floor(d)) return err = "expected a whole number, found a number", false;
       if (std::abs(d) >= 9007199254740992.0)
-        return err = j.dump() + " is out of range (" + Limits() + ")", false;
+        return err = JsonText(j) + " is out of range (" + Limits() + ")", false;
       return Fit(static_cast<std::int64_t>(d), out, err);
     }
     return err = "expected a whole number, found " + JsonTypeName(j), false;
@@ -136,7 +139,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
                                                : std::in_range<U>(j.get<std::int64_t>());
       const auto v = j.get<std::int64_t>();
       if (!fits || (!names.empty() && (v < 0 || v >= std::int64_t(names.size()))))
-        return err = j.dump() + " is out of range (" + NameList() + ")", false;
+        return err = JsonText(j) + " is out of range (" + NameList() + ")", false;
       out = static_cast<E>(v);
       return true;
     }
