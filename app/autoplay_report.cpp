@@ -14,17 +14,6 @@
 #include "game/spawning/enemy_spawn.h"
 
 namespace lc {
-namespace {
-
-template <class E>
-std::string NameOf(E value) {
-  const auto& names = EnumNames<E>::names;
-  const auto i = static_cast<std::size_t>(value);
-  return i < names.size() ? std::string(names[i]) : std::to_string(static_cast<int>(value));
-}
-
-}  // namespace
-
 std::string AutoplayReport(const AutoplayBot& bot, const FrameCost& cost) {
   const World& world = World::Current();
   const GameMode& mode = GameMode::Instance();
@@ -36,8 +25,8 @@ std::string AutoplayReport(const AutoplayBot& bot, const FrameCost& cost) {
     matchTime = score->matchDuration >= 0 ? score->matchDuration
                                           : Time::time() - static_cast<double>(score->matchStart());
   nlohmann::json line;
-  line["mode"] = NameOf(mode.modeValue);
-  line["difficulty"] = NameOf(mode.modeDifficulty);
+  line["mode"] = std::string(EnumName(mode.modeValue));
+  line["difficulty"] = std::string(EnumName(mode.modeDifficulty));
   line["seed"] = Random::Seed();
   line["matchOver"] = bot.matchOver();
   line["score"] = score ? score->numericScore : 0;

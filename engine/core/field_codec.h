@@ -65,6 +65,14 @@ struct EnumNames {
   static constexpr std::array<std::string_view, 0> names{};
 };
 
+// The value's name, "?" for a value without one.
+template <class E>
+std::string_view EnumName(E value) {
+  const auto& names = EnumNames<E>::names;
+  const auto i = static_cast<std::size_t>(value);
+  return i < names.size() ? names[i] : std::string_view("?");
+}
+
 template <class T, class = void>
 struct FieldCodec;  // no codec for this field type: add a specialization
 

@@ -37,5 +37,8 @@ float DeltaAngle(float current, float target);
 Vec3 ClampMagnitude(const Vec3& v, float maxLength);
 float Magnitude(const Vec3& v);
 Vec3 Normalized(const Vec3& v);  // zero stays zero
+inline Vec3 Flat(const Vec3& v) {
+  return Vec3(v.x, 0, v.z);
+}  // on the ground plane
 
 }  // namespace lc

@@ -38,4 +38,9 @@ Preferences* CurrentPrefs() {
   return current ? &current->prefs() : nullptr;
 }
 
+int StoredInt(std::string_view key, int defaultValue) {
+  const Preferences* prefs = CurrentPrefs();
+  return prefs ? prefs->GetInt(key, defaultValue) : defaultValue;
+}
+
 }  // namespace lc::store

@@ -37,5 +37,7 @@ class SaveServices {
 
 // The current preferences; null when no save is open (game code then keeps defaults).
 Preferences* CurrentPrefs();
+// The stored integer setting; `defaultValue` without a save or without the key.
+int StoredInt(std::string_view key, int defaultValue = 0);
 
 }  // namespace lc::store

@@ -29,10 +29,6 @@ constexpr float kFightingRange = 8.0f;  // metres from the enemy a cover is best
 constexpr float kUnseenThreatMeter = 30.0f;
 constexpr double kLeastRest = 1.0;
 
-Vec3 Flat(const Vec3& v) {
-  return Vec3(v.x, 0, v.z);
-}
-
 }  // namespace
 
 BotWalker::BotWalker(BotRandom& random) : random_(random) {

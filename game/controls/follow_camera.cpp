@@ -15,11 +15,6 @@ namespace lc {
 
 namespace {
 
-int StoredInt(std::string_view key, int defaultValue) {
-  const store::Preferences* prefs = store::CurrentPrefs();
-  return prefs ? prefs->GetInt(key, defaultValue) : defaultValue;
-}
-
 // Share of the remaining distance covered this frame by a follower at `speed` (per second).
 float FollowFactor(float speed, float dt) {
   return Clamp01(speed * dt);
@@ -60,8 +55,8 @@ void FollowCamera::Start() {
     return;
   }
   // The settings screen writes both keys; these defaults are the first run's values.
-  setup_ =
-      ChooseFollowCameraSetup(*stats, StoredInt("Orientation", 0), StoredInt("InvertedHUD", 1));
+  setup_ = ChooseFollowCameraSetup(*stats, store::StoredInt("Orientation", 0),
+                                   store::StoredInt("InvertedHUD", 1));
   if (Camera* camera = GetComponent<Camera>()) camera->fieldOfView = setup_.fieldOfView;
   if (!target.Get()) target.Set(world.FindWithTag("Player"));
   ready_ = true;

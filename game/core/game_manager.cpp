@@ -20,12 +20,7 @@
 namespace lc {
 namespace {
 
-// Without a save database (a tool, a test) every key reads as its default and nothing is kept.
-int StoredInt(std::string_view key, int defaultValue = 0) {
-  const store::Preferences* prefs = store::CurrentPrefs();
-  return prefs ? prefs->GetInt(key, defaultValue) : defaultValue;
-}
-
+// Without a save database (a tool, a test) nothing is kept.
 void Store(std::string_view key, int value) {
   if (store::Preferences* prefs = store::CurrentPrefs()) prefs->SetInt(key, value);
 }
@@ -133,7 +128,7 @@ void GameManager::Awake() {
 void GameManager::Start() {
   analyticsManager = World::Current().FindWithTag("AnalyticsManager");
   log::Info("Have we shown the tutorial already?");
-  log::Info("{}", StoredInt("AlreadyPlayed"));
+  log::Info("{}", store::StoredInt("AlreadyPlayed"));
 }
 
 void GameManager::Update() {
@@ -169,9 +164,9 @@ void GameManager::ToggleCanvas() {
   for (Ref<GameObject>* layout : layouts) SetActive(*layout, false);
 
   // "InvertedHUD" and "FlippedHUD" store 1 for the standard layout and 0 for the other one.
-  const bool landscape = StoredInt("Orientation") != 0;
-  const bool inverted = StoredInt("InvertedHUD", 1) == 0;
-  const bool flipped = StoredInt("FlippedHUD", 1) == 0;
+  const bool landscape = store::StoredInt("Orientation") != 0;
+  const bool inverted = store::StoredInt("InvertedHUD", 1) == 0;
+  const bool flipped = store::StoredInt("FlippedHUD", 1) == 0;
   const std::size_t index = (landscape ? 4 : 0) + (inverted ? 2 : 0) + (flipped ? 1 : 0);
   activeHUD = *layouts[index];
   if (!activeHUD) {
@@ -288,7 +283,7 @@ Routine GameManager::ShowQuickStart() {
 
 void GameManager::SkipCallback() {
   SendAnalyticsEvent(analyticsManager.Get(), "SkipTutorial");
-  if (StoredInt("SeeingFirstTimeTutorial") != 0)
+  if (store::StoredInt("SeeingFirstTimeTutorial") != 0)
     GoToGameCallback();
   else
     QuitCallback();
@@ -299,11 +294,11 @@ void GameManager::QuitCallback() {
   GameMode& mode = GameMode::Instance();
   if (mode.isTutorial) {
     // The tutorial launch forced portrait and the standard layout; give back what it took.
-    Store("Orientation", StoredInt("RevertFromPortrait"));
+    Store("Orientation", store::StoredInt("RevertFromPortrait"));
     Store("RevertFromPortrait", 0);
-    Store("FlippedHUD", StoredInt("RevertFromFlip") == 1 ? 0 : 1);
+    Store("FlippedHUD", store::StoredInt("RevertFromFlip") == 1 ? 0 : 1);
     Store("RevertFromFlip", 0);
-    Store("InvertedHUD", StoredInt("RevertFromInvert") == 1 ? 0 : 1);
+    Store("InvertedHUD", store::StoredInt("RevertFromInvert") == 1 ? 0 : 1);
     Store("RevertFromInvert", 0);
     mode.isTutorial = false;
   }
@@ -312,16 +307,16 @@ void GameManager::QuitCallback() {
 }
 
 void GameManager::GoToGameCallback() {
-  if (StoredInt("RevertFromPortrait") == 1) {
+  if (store::StoredInt("RevertFromPortrait") == 1) {
     Store("RevertFromPortrait", 0);
     Store("Orientation", 1);
     Screen::Current().RequestOrientation(ScreenOrientation::LandscapeLeft);
   }
-  if (StoredInt("RevertFromFlip") == 1) {
+  if (store::StoredInt("RevertFromFlip") == 1) {
     Store("RevertFromFlip", 0);
     Store("FlippedHUD", 0);
   }
-  if (StoredInt("RevertFromInvert") == 1) {
+  if (store::StoredInt("RevertFromInvert") == 1) {
     Store("RevertFromInvert", 0);
     Store("InvertedHUD", 0);
   }

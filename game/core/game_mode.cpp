@@ -48,11 +48,6 @@ constexpr std::array<std::array<DifficultySetup, 3>, 2> kDifficultySetups{{
       {"labelDifficultyHard", 7.0f, 90, 100}}},
 }};
 
-int StoredInt(std::string_view key) {
-  const store::Preferences* prefs = store::CurrentPrefs();
-  return prefs ? prefs->GetInt(key, 0) : 0;
-}
-
 }  // namespace
 
 std::string GameMode::GetLocalizedString(std::string_view key) const {
@@ -61,8 +56,9 @@ std::string GameMode::GetLocalizedString(std::string_view key) const {
 }
 
 void GameMode::updateGameModeInfo() {
-  modeValue = isTutorial ? GameModes::TUTORIAL : static_cast<GameModes>(StoredInt("GameMode"));
-  modeDifficulty = static_cast<GameDifficulty>(StoredInt("GameDifficulty"));
+  modeValue =
+      isTutorial ? GameModes::TUTORIAL : static_cast<GameModes>(store::StoredInt("GameMode"));
+  modeDifficulty = static_cast<GameDifficulty>(store::StoredInt("GameDifficulty"));
 
   const int mode = static_cast<int>(modeValue);
   if (mode < 0 || mode >= static_cast<int>(kModeTexts.size())) return;

@@ -43,13 +43,6 @@ std::string ToUpper(std::string_view s) {
   return out;
 }
 
-template <class E>
-std::string_view NameOf(E value) {
-  const auto& names = EnumNames<E>::names;
-  const auto i = static_cast<std::size_t>(value);
-  return i < names.size() ? names[i] : std::string_view("?");
-}
-
 Text* TextOf(GameObject* object) {
   return object ? object->GetComponentInChildren<Text>(true) : nullptr;
 }
@@ -66,7 +59,7 @@ std::string KillerLine(const GameObject* killer, std::string_view weaponUsing) {
   }
   std::string line;
   if (const auto* attributes = killer->GetComponent<EnemyAttributes>())
-    line = fmt::format(" {} {}", NameOf(attributes->Type()), NameOf(attributes->Rank()));
+    line = fmt::format(" {} {}", EnumName(attributes->Type()), EnumName(attributes->Rank()));
   if (const auto* motor = killer->GetComponent<CharacterMotor>()) {
     const int weapon = motor->CurrentWeapon;
     if (weapon >= 1 && weapon <= static_cast<int>(motor->Weapons.size()))
@@ -179,7 +172,7 @@ void ResetOnDeath::submitScore(int score, std::string_view matchTime,
   HookRef<MatchEndSpawner> spawner;
   spawner.FindOn(gameManager.Get());
   const EnemyTypes enemyType = spawner ? spawner->LevelEnemyType() : EnemyTypes::Random;
-  const std::string enemyTypeName = ToUpper(NameOf(enemyType));
+  const std::string enemyTypeName = ToUpper(EnumName(enemyType));
   EventParams data;
   data.Set("score", score)
       .Set("match_time", matchTime)

@@ -18,10 +18,6 @@ float SmoothStep(float edge0, float edge1, float x) {
   return t * t * (3 - 2 * t);
 }
 
-Vec3 Flat(const Vec3& v) {
-  return Vec3(v.x, 0, v.z);
-}
-
 }  // namespace
 
 void CharacterMotor::UpdateCoverSearch(const Vec3& walkDirection) {

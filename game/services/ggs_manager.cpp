@@ -31,11 +31,6 @@ std::string ConfigValue(std::string_view key) {
   return services ? services->ConfigValue(key) : std::string();
 }
 
-int StoredInt(std::string_view key) {
-  const store::Preferences* prefs = store::CurrentPrefs();
-  return prefs ? prefs->GetInt(key, 0) : 0;
-}
-
 double WallClockSeconds() {
   using namespace std::chrono;
   return duration<double>(system_clock::now().time_since_epoch()).count();
@@ -101,8 +96,8 @@ void GGSManager::SignIn(const SignInCallback& callback) {
 }
 
 std::string GGSManager::SelectionKey() {
-  return fmt::format("{},{},{}", StoredInt("GameLevelSelected"), StoredInt("GameDifficulty"),
-                     StoredInt("GameMode"));
+  return fmt::format("{},{},{}", store::StoredInt("GameLevelSelected"),
+                     store::StoredInt("GameDifficulty"), store::StoredInt("GameMode"));
 }
 
 std::string GGSManager::GetLeaderboardName() const {

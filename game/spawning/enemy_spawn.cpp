@@ -42,11 +42,6 @@ void FindTagged(std::string_view tag, std::vector<GameObject*>& out) {
   World::Current().FindGameObjectsWithTag(tag, out);
 }
 
-template <class E>
-std::string_view NameOf(E value) {
-  const auto i = static_cast<std::size_t>(value);
-  return i < EnumNames<E>::names.size() ? EnumNames<E>::names[i] : std::string_view("?");
-}
 }  // namespace
 
 EnemySpawn::EnemySpawn() = default;
@@ -127,7 +122,7 @@ void EnemySpawn::ChooseList() {
       break;
   }
   if (ChosenType.empty())
-    log::Warn("EnemySpawn: the {} list is empty: no enemies will spawn", NameOf(levelEnemyType));
+    log::Warn("EnemySpawn: the {} list is empty: no enemies will spawn", EnumName(levelEnemyType));
 }
 
 void EnemySpawn::BuildPools() {
@@ -136,7 +131,7 @@ void EnemySpawn::BuildPools() {
     const int rank = static_cast<int>(d.Rank);
     if (rank < 0 || rank >= kEnemyRankCount) continue;
     if (!d.EnemyObject) {
-      log::Warn("EnemySpawn: the {} description has no template", NameOf(d.Rank));
+      log::Warn("EnemySpawn: the {} description has no template", EnumName(d.Rank));
       continue;
     }
     pools_[static_cast<std::size_t>(rank)] =
