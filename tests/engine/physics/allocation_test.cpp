@@ -1,35 +1,16 @@
 // Once a scene runs, stepping it and querying it allocate nothing, Bullet included (its
 // allocations go through the global operator new, counted here).
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/engine/physics/physics_test_support.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// The replacements below pair malloc with free; GCC cannot tell and warns about the pairing.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "tests/support/allocation_counter.h"
 
 namespace lc::testing {
 namespace {
 
 class Allocations : public PhysicsTest {
  protected:
+  void SetUp() override {
+    if (test::AllocationCount() < 0) GTEST_SKIP() << "allocations are not counted in this build";
+  }
   Allocations() {
     RegisterContactRecorder();
     Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
@@ -66,9 +47,9 @@ class Allocations : public PhysicsTest {
 
 TEST_F(Allocations, SteadySteppingAndQueriesAllocateNothing) {
   for (int k = 0; k < 200; ++k) Frame(k);  // warm-up: pools and lists reach their size
-  const long before = gAllocations.load();
+  const long before = test::AllocationCount();
   for (int k = 200; k < 400; ++k) Frame(k);
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(test::AllocationCount() - before, 0);
 }
 
 // A pooled character going back and coming out again (its body and capsule leave the world and
@@ -84,18 +65,18 @@ TEST_F(Allocations, APooledBodyLeavingAndRejoiningAllocatesNothingOnceItHasDoneS
     Frame(k + 1);
   };
   for (int k = 0; k < 200; k += 2) cycle(k);
-  const long before = gAllocations.load();
+  const long before = test::AllocationCount();
   for (int k = 200; k < 260; k += 2) cycle(k);
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(test::AllocationCount() - before, 0);
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({6, 1, 0}, kForward, hit));
   EXPECT_EQ(hit.collider, &capsule) << "the body is back in the world";
 }
 
 TEST_F(Allocations, BulletAllocatesThroughTheHooks) {
-  const long before = gAllocations.load();
+  const long before = test::AllocationCount();
   Box("Late", {30, 0, 0});  // a new shape and collision object, made by Bullet's allocator
-  EXPECT_GT(gAllocations.load() - before, 0);
+  EXPECT_GT(test::AllocationCount() - before, 0);
 }
 
 }  // namespace

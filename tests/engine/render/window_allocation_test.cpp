@@ -1,6 +1,6 @@
 #include "engine/data/content.h"
 #include "engine/data/scene_manager.h"
-#include "tests/engine/render/allocation_counter.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/engine/render/gl_test_window.h"
 
 namespace lc {

@@ -3,6 +3,7 @@
 // functions, so a test can show that a frame makes none. Include it in one source file of a
 // test program. Under AddressSanitizer the sanitizer's own allocator stays, and counting is off.
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
