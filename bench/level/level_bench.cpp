@@ -4,36 +4,19 @@
 // settle (a fixed count, so every run covers the same stretch: the spawner's first enemies
 // arrive in it, and a longer run would measure a growing fight instead).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/engine_host.h"
+#include "bench/support/content_host.h"
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-std::unique_ptr<lc::EngineHost> StartHost(benchmark::State& state) {
-  setenv("ALSOFT_DRIVERS", "null", 0);
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("lc-bench-level-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  lc::HostOptions options;
-  options.contentDir = std::filesystem::path(LC_SOURCE_DIR) / "content";
-  options.dataDir = dir;
-  auto host = std::make_unique<lc::EngineHost>();
-  std::string error;
-  if (!host->Start(options, error)) {
-    state.SkipWithError(error.c_str());
-    return nullptr;
-  }
-  return host;
-}
 
 bool Load(lc::EngineHost& host, benchmark::State& state) {
   std::string error;
@@ -44,7 +27,7 @@ bool Load(lc::EngineHost& host, benchmark::State& state) {
 
 // Parse, build and wake the scene, then its first frame: every Start, the navigation bake.
 void BM_LoadNightclub(benchmark::State& state) {
-  auto host = StartHost(state);
+  auto host = lc::bench::StartContentHost(state, "level");
   if (!host) return;
   for (auto _ : state) {
     if (!Load(*host, state)) return;
@@ -54,7 +37,7 @@ void BM_LoadNightclub(benchmark::State& state) {
 BENCHMARK(BM_LoadNightclub)->Unit(benchmark::kMillisecond);
 
 void BM_NightclubIdleFrame(benchmark::State& state) {
-  auto host = StartHost(state);
+  auto host = lc::bench::StartContentHost(state, "level");
   if (!host || !Load(*host, state)) return;
   for (int i = 0; i < 120; ++i) host->Step(kFrame);  // settled: grounded, camera in place
   for (auto _ : state) host->Step(kFrame);

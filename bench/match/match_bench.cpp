@@ -7,7 +7,6 @@
 // The cap's growth is scaled so that it is reached after five minutes whatever its size: the
 // level's own 20 grows by 3 a minute from HARD's 5, which is the level's tuning unchanged.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include "app/engine_host.h"
 #include "app/frame_cost.h"
 #include "bench/core/alloc_hook.h"
+#include "bench/support/content_host.h"
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
 #include "engine/store/save_services.h"
@@ -44,28 +44,6 @@ double Scale() {
 constexpr double kLongestFillSeconds = 20 * 60;
 // The first second builds the pools and bakes the navigation mesh: that is loading, not play.
 constexpr long kLoadingFrames = 60;
-
-std::filesystem::path DataDir() {
-  return std::filesystem::temp_directory_path() / ("lc-bench-match-" + std::to_string(::getpid()));
-}
-
-std::unique_ptr<lc::EngineHost> StartHost(benchmark::State& state) {
-  setenv("ALSOFT_DRIVERS", "null", 0);
-  const auto dir = DataDir();
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  lc::HostOptions options;
-  options.contentDir = std::filesystem::path(LC_SOURCE_DIR) / "content";
-  options.dataDir = dir;
-  options.seed = 1;
-  auto host = std::make_unique<lc::EngineHost>();
-  std::string error;
-  if (!host->Start(options, error)) {
-    state.SkipWithError(error.c_str());
-    return nullptr;
-  }
-  return host;
-}
 
 // Survival on HARD with the cap of enemies at once set to `cap`.
 bool LoadMatch(lc::EngineHost& host, int cap, benchmark::State& state) {
@@ -105,7 +83,7 @@ bool LoadMatch(lc::EngineHost& host, int cap, benchmark::State& state) {
 
 void BM_SurvivalHardMatch(benchmark::State& state) {
   const int cap = static_cast<int>(state.range(0));
-  auto host = StartHost(state);
+  auto host = lc::bench::StartContentHost(state, "match");
   if (!host || !LoadMatch(*host, cap, state)) return;
   lc::World& world = host->world();
   lc::AutoplayOptions options;
@@ -170,7 +148,7 @@ void BM_SurvivalHardMatch(benchmark::State& state) {
   if (!lc::alloc_hook::Active()) state.SetLabel("allocation hook off (sanitizer build)");
   if (living < cap) state.SetLabel("the field did not fill to the cap");
   host.reset();
-  std::filesystem::remove_all(DataDir());
+  std::filesystem::remove_all(lc::bench::BenchDataDir("match"));
 }
 BENCHMARK(BM_SurvivalHardMatch)
     ->Arg(20)
