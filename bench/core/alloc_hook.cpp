@@ -20,11 +20,16 @@
 
 namespace {
 std::atomic<std::uint64_t> allocations{0};
+// Zero-initialised and in the executable's own TLS block, so reading it never allocates.
+thread_local std::uint64_t threadAllocations = 0;
 }  // namespace
 
 namespace lc::alloc_hook {
 std::uint64_t Count() {
   return allocations.load(std::memory_order_relaxed);
+}
+std::uint64_t ThisThreadCount() {
+  return threadAllocations;
 }
 bool Active() {
   return LC_ALLOC_HOOK != 0;
@@ -44,6 +49,7 @@ void __libc_free(void* p);
 namespace {
 void Note() {
   allocations.fetch_add(1, std::memory_order_relaxed);
+  ++threadAllocations;
 }
 void* NewOrThrow(std::size_t size) {
   Note();

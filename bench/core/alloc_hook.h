@@ -9,6 +9,8 @@ namespace lc::alloc_hook {
 
 // Allocations since the process started (all threads).
 std::uint64_t Count();
+// Allocations the calling thread has made.
+std::uint64_t ThisThreadCount();
 bool Active();
 
 }  // namespace lc::alloc_hook

@@ -114,6 +114,7 @@ void BM_SurvivalHardMatch(benchmark::State& state) {
   const float killsBefore = spawner ? spawner->numberOfKills : 0;
   lc::FrameCost cost;
   const std::uint64_t allocations = lc::alloc_hook::Count();
+  const std::uint64_t gameThreadAllocations = lc::alloc_hook::ThisThreadCount();
   const std::uint64_t created = world.objects().AddedCount();
   const std::uint64_t destroyed = world.objects().RemovedCount();
   const double seconds = kMeasuredSeconds * Scale();
@@ -127,6 +128,8 @@ void BM_SurvivalHardMatch(benchmark::State& state) {
   }
   // Taken before the counters below, whose map allocates.
   const std::uint64_t playAllocations = lc::alloc_hook::Count() - allocations;
+  const std::uint64_t playGameThreadAllocations =
+      lc::alloc_hook::ThisThreadCount() - gameThreadAllocations;
   const std::uint64_t playCreated = world.objects().AddedCount() - created;
   const std::uint64_t playDestroyed = world.objects().RemovedCount() - destroyed;
 
@@ -139,7 +142,10 @@ void BM_SurvivalHardMatch(benchmark::State& state) {
   c["mean_us"] = cost.meanMicros();
   c["p99_us"] = cost.PercentileMicros(0.99);
   c["max_us"] = cost.maxMicros();
-  c["allocs_per_frame"] = static_cast<double>(playAllocations) / static_cast<double>(frames);
+  // The frame's own thread, and everything else: the save database's checkpoint thread.
+  c["allocs_per_frame"] =
+      static_cast<double>(playGameThreadAllocations) / static_cast<double>(frames);
+  c["other_thread_allocs"] = static_cast<double>(playAllocations - playGameThreadAllocations);
   c["created"] = static_cast<double>(playCreated);
   c["destroyed"] = static_cast<double>(playDestroyed);
   c["kills"] = (spawner ? spawner->numberOfKills : 0) - killsBefore;

@@ -1,5 +1,6 @@
 #include "engine/core/block_recycler.h"
 
+#include <algorithm>
 #include <new>
 #include <type_traits>
 
@@ -16,6 +17,22 @@ Header* HeaderOf(const void* block) {
   return static_cast<Header*>(const_cast<void*>(block)) - 1;
 }
 
+// A run of blocks is one heap block to a sanitizer, which would then miss an overrun from one
+// recycled block into the next: under one, every block is its own allocation.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRuns = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRuns = false;
+#else
+constexpr bool kRuns = true;
+#endif
+#else
+constexpr bool kRuns = true;
+#endif
+// A run stays a modest allocation even for the biggest kept class.
+constexpr std::size_t kLargestRun = 64 * 1024;
+
 }  // namespace
 
 static_assert(std::is_trivially_destructible_v<BlockRecycler>,
@@ -29,16 +46,30 @@ std::size_t BlockRecycler::RoundUp(std::size_t size) {
 void* BlockRecycler::Allocate(std::size_t size) {
   const std::size_t bytes = RoundUp(size);
   Header* header = nullptr;
-  if (bytes < kLargestKept) {
-    std::lock_guard lock(mutex_);
-    FreeBlock*& head = heads_[bytes / kGranule];
-    if (head) {
-      header = reinterpret_cast<Header*>(head);
-      head = head->next;
+  // Through the global operator new, so the engine's allocation counts see these libraries too.
+  if (bytes >= kLargestKept) {
+    header = static_cast<Header*>(::operator new(sizeof(Header) + bytes));
+    header->bytes = bytes;
+    return header + 1;
+  }
+  const std::size_t index = bytes / kGranule;
+  std::lock_guard lock(mutex_);
+  FreeBlock*& head = heads_[index];
+  if (!head) {
+    const std::size_t stride = sizeof(Header) + bytes;
+    const std::size_t count =
+        kRuns ? std::max<std::size_t>(1, std::min(made_[index] / 2, kLargestRun / stride)) : 1;
+    auto* run = static_cast<unsigned char*>(::operator new(stride* count));
+    made_[index] += count;
+    // The run's blocks go on the list last first, so they are handed out in address order.
+    for (std::size_t i = count; i-- > 0;) {
+      auto* block = reinterpret_cast<FreeBlock*>(run + i * stride);
+      block->next = head;
+      head = block;
     }
   }
-  // Through the global operator new, so the engine's allocation counts see these libraries too.
-  if (!header) header = static_cast<Header*>(::operator new(sizeof(Header) + bytes));
+  header = reinterpret_cast<Header*>(head);
+  head = head->next;
   header->bytes = bytes;
   return header + 1;
 }

@@ -9,6 +9,11 @@ namespace {
 
 // Enough for a busy frame; beyond it the queue grows once and keeps the room.
 constexpr std::size_t kReservedSlots = 256;
+// Slots made up front with room for a typical event, so the first bursts of a match (a kill with
+// its score, a reload, an achievement) do not each grow a string.
+constexpr std::size_t kWarmSlots = 16;
+constexpr std::size_t kShortText = 64;
+constexpr std::size_t kLongText = 512;
 
 }  // namespace
 
@@ -28,6 +33,32 @@ EventLog::EventLog(SaveDatabase& database)
           "INSERT INTO social_events(tag, content, description, time) VALUES(?1, ?2, ?3, ?4)")) {
   analytics_.slots.reserve(kReservedSlots);
   social_.slots.reserve(kReservedSlots);
+  analytics_.slots.resize(kWarmSlots);
+  social_.slots.resize(kWarmSlots);
+  for (PendingAnalytics& slot : analytics_.slots) {
+    slot.name.reserve(kShortText);
+    slot.data.reserve(kLongText);
+  }
+  for (PendingSocial& slot : social_.slots) {
+    slot.tag.reserve(kShortText);
+    slot.content.reserve(kLongText);
+    slot.description.reserve(kLongText);
+  }
+  // A statement keeps the room its longest row needed; one long row of each kind, rolled back,
+  // gives them that room now rather than at the first long event of a match.
+  const std::string longText(2 * kLongText, ' ');
+  database_.Transact(SaveDatabase::Durability::Normal, [&] {
+    insertAnalytics_->BindText(1, longText);
+    insertAnalytics_->BindText(2, longText);
+    insertAnalytics_->BindReal(3, 0);
+    insertSocial_->BindText(1, longText);
+    insertSocial_->BindText(2, longText);
+    insertSocial_->BindText(3, longText);
+    insertSocial_->BindReal(4, 0);
+    insertAnalytics_->Run();
+    insertSocial_->Run();
+    return false;
+  });
 }
 
 EventLog::~EventLog() {

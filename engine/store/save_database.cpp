@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/store/sqlite_memory.h"
 #include "engine/store/sqlite_statement.h"
+#include "engine/store/wal_checkpointer.h"
 
 namespace lc::store {
 namespace {
@@ -252,6 +253,8 @@ struct SaveDatabase::Impl {
   // parsing the SQL each time allocates.
   std::unique_ptr<detail::Statement> begin;
   std::unique_ptr<detail::Statement> commit;
+  // Last, so its thread stops before the connection closes.
+  std::unique_ptr<WalCheckpointer> checkpointer;
 };
 
 SaveDatabase::OpenResult SaveDatabase::Open(const std::filesystem::path& dir) {
@@ -293,6 +296,10 @@ SaveDatabase::OpenResult SaveDatabase::Open(const std::filesystem::path& dir) {
     auto impl = std::make_unique<Impl>();
     impl->file = file;
     impl->db = std::move(attempt.db);
+    if (std::vector<std::string> mode;
+        QueryColumn(impl->db.get(), "PRAGMA journal_mode", mode) == SQLITE_OK && !mode.empty() &&
+        mode[0] == "wal")
+      impl->checkpointer = std::make_unique<WalCheckpointer>(impl->db.get(), file);
     result.database = std::make_unique<SaveDatabase>(PassKey{}, std::move(impl));
   } catch (const std::exception& e) {
     result.database.reset();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
+#include <vector>
 
 #include "alloc_counter.h"
 #include "engine/core/block_recycler.h"
@@ -47,6 +49,24 @@ TEST(BlockRecycler, AFreedBlockServesTheNextRequestOfItsClassWithoutAnAllocation
   recycler.Free(big);
   recycler.Allocate(BlockRecycler::kLargestKept + 1);
   EXPECT_EQ(counter.Count(), 3u) << "big blocks are not kept";
+}
+
+TEST(BlockRecycler, AnEmptyClassIsRefilledWithARunOfBlocksThatGrowsWithTheClass) {
+  if (!AllocCounter::Available()) GTEST_SKIP() << "a sanitizer owns the allocator";
+  BlockRecycler recycler;
+  std::vector<void*> live;
+  live.reserve(64);
+  AllocCounter counter;
+  for (int i = 0; i < 64; ++i) live.push_back(recycler.Allocate(100));
+  const std::uint64_t allocations = counter.Count();
+  // Runs of half the blocks made so far: 1, 1, 1, 1, 2, 3, 4, 6, 9, 14, 21, 31.
+  EXPECT_LE(allocations, 12u);
+  EXPECT_GE(allocations, 5u) << "runs are bounded by what the class has made";
+  EXPECT_EQ(std::set<void*>(live.begin(), live.end()).size(), live.size());
+  for (void* block : live) {
+    EXPECT_EQ(BlockRecycler::BlockSize(block), 112u);
+    recycler.Free(block);
+  }
 }
 
 }  // namespace
