@@ -16,6 +16,12 @@ void GameObject::SetActive(bool active) {
   World::Current().OnActiveChanged(*this);
 }
 
+void GameObject::SetTag(std::string_view tag) {
+  if (tag_ == tag) return;
+  tag_ = tag;
+  if (handle().IsValid()) World::Current().OnTagChanged(*this);
+}
+
 std::string GameObject::Path() const {
   std::string path;
   for (const Transform* t = &transform_; t; t = t->parent())
@@ -29,14 +35,31 @@ Component& GameObject::AddComponent(const ComponentType& type) {
   ref.owner_ = this;
   ref.type_ = &type;
   components_.push_back(std::move(c));
+  ForgetLookups();
   World::Current().OnComponentAdded(*this, ref);
   return ref;
 }
 
 Component* GameObject::GetComponent(const ComponentType& type) const {
-  for (const auto& c : components_)
-    if (c->type().IsA(type) && !c->IsDestroying()) return c.get();
-  return nullptr;
+  // The type's own address is the key: it cannot be the key of a template lookup.
+  constexpr detail::ComponentMatcher isA = [](Component* c, const void* key) -> void* {
+    return c->type().IsA(*static_cast<const ComponentType*>(key)) ? c : nullptr;
+  };
+  return static_cast<Component*>(Lookup(&type, isA).first);
+}
+
+detail::ComponentMatch GameObject::Match(const void* key, detail::ComponentMatcher match) const {
+  detail::ComponentMatch found;
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->IsDestroying()) continue;
+    void* t = match(c, key);
+    if (!t) continue;
+    if (!found.first) found.first = t;
+    if (i < detail::ComponentCache::kMaxComponents) found.mask |= std::uint64_t{1} << i;
+  }
+  if (components_.size() <= detail::ComponentCache::kMaxComponents) cache_.Put(key, found);
+  return found;
 }
 
 bool GameObject::Dispatch(MessageId id, const std::type_info* argType, const void* arg,

@@ -1,12 +1,16 @@
 #pragma once
 // A scene object: a name, a tag, a layer, an active flag, a transform and its components in the
 // order they were added.
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_cache.h"
 #include "engine/core/message.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -24,7 +28,7 @@ class GameObject final : public Object {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string_view tag) { tag_ = tag; }
+  void SetTag(std::string_view tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
@@ -73,6 +77,13 @@ class GameObject final : public Object {
  private:
   friend class World;
   bool Dispatch(MessageId id, const std::type_info* argType, const void* arg, Receiver r);
+  detail::ComponentMatch Lookup(const void* key, detail::ComponentMatcher match) const {
+    if (const detail::ComponentMatch* m = cache_.Find(key)) return *m;
+    return Match(key, match);
+  }
+  detail::ComponentMatch Match(const void* key, detail::ComponentMatcher match) const;
+  // The component list or a component's destroying flag changed.
+  void ForgetLookups() { cache_.Clear(); }
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -83,6 +94,12 @@ class GameObject final : public Object {
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   std::size_t ownedIndex_ = 0;  // place in the world's list, for constant-time removal
+  // Where the world's tag index keeps this object, and its place among its siblings (or its
+  // scene's roots): larger keys come later, zero while it is in no list.
+  std::uint32_t tagBucket_ = 0;
+  std::uint32_t tagSlot_ = 0;
+  std::uint64_t siblingKey_ = 0;
+  mutable detail::ComponentCache cache_;
 };
 
 // ---- templates ----
@@ -94,15 +111,24 @@ T* Component::GetComponent() const {
 
 template <class T>
 T* GameObject::GetComponent() const {
-  for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
-  return nullptr;
+  return static_cast<T*>(Lookup(detail::KeyOf<T>(), &detail::CastTo<T>).first);
 }
 
 template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
-  for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+  if (components_.size() > detail::ComponentCache::kMaxComponents) {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+    return;
+  }
+  for (std::uint64_t m = Lookup(detail::KeyOf<T>(), &detail::CastTo<T>).mask; m; m &= m - 1) {
+    Component* c = components_[static_cast<std::size_t>(std::countr_zero(m))].get();
+    if constexpr (std::is_base_of_v<Component, T>) {
+      out.push_back(static_cast<T*>(c));
+    } else {
+      out.push_back(dynamic_cast<T*>(c));
+    }
+  }
 }
 
 template <class T>

@@ -1,6 +1,7 @@
 #pragma once
 // A loaded scene: a name, its build index and its root objects. The world also keeps one
 // persistent scene for objects that survive scene loads.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ class Scene {
   bool loaded_ = false;
   bool persistent_ = false;
   bool unloading_ = false;
+  std::uint64_t order_ = 0;  // scenes made later come later in walks
   std::vector<GameObject*> roots_;
 };
 

@@ -144,16 +144,13 @@ Transform* Transform::GetChild(int index) const {
 }
 
 int Transform::GetSiblingIndex() const {
-  const std::vector<Transform*>* list = nullptr;
-  std::vector<Transform*> roots;
-  if (parent_) {
-    list = &parent_->children_;
-  } else if (Scene* s = owner_->scene()) {
-    for (GameObject* r : s->roots()) roots.push_back(&r->transform());
-    list = &roots;
-  }
-  if (!list) return 0;
-  return static_cast<int>(std::find(list->begin(), list->end(), this) - list->begin());
+  if (parent_)
+    return static_cast<int>(std::find(parent_->children_.begin(), parent_->children_.end(), this) -
+                            parent_->children_.begin());
+  const Scene* s = owner_->scene();
+  if (!s) return 0;
+  const auto& roots = s->roots();
+  return static_cast<int>(std::find(roots.begin(), roots.end(), owner_) - roots.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
@@ -162,6 +159,7 @@ void Transform::SetSiblingIndex(int index) {
   c.erase(std::find(c.begin(), c.end(), this));
   index = std::clamp(index, 0, static_cast<int>(c.size()));
   c.insert(c.begin() + index, this);
+  World::Current().OnSiblingsReordered(*parent_);
 }
 
 void Transform::SetAsLastSibling() {

@@ -6,6 +6,7 @@
 #include "engine/core/component_type.h"
 #include "engine/core/log.h"
 #include "engine/core/routine_scheduler.h"
+#include "engine/core/tag_index.h"
 
 namespace lc {
 
@@ -26,12 +27,14 @@ void SetTimeScale(float scale) {
 }
 }  // namespace Time
 
-World::World() : routines_(std::make_unique<RoutineScheduler>()) {
+World::World()
+    : routines_(std::make_unique<RoutineScheduler>()), tags_(std::make_unique<TagIndex>()) {
   assert(!current_ && "only one World may exist at a time");
   current_ = this;
   scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
   scenes_.back()->loaded_ = true;
   scenes_.back()->persistent_ = true;
+  scenes_.back()->order_ = NextOrderKey();
   owned_.reserve(4096);
   destroyQueue_.reserve(256);
   destroyComponentQueue_.reserve(64);
@@ -76,6 +79,7 @@ Scene& World::CreateScene(std::string name, int buildIndex, bool loaded) {
   scenes_.push_back(std::make_unique<Scene>(std::move(name), buildIndex));
   Scene& s = *scenes_.back();
   s.loaded_ = loaded;
+  s.order_ = NextOrderKey();
   if (!active_) active_ = &s;
   return s;
 }
@@ -128,7 +132,9 @@ GameObject& World::CreateObject(std::string name, Scene* scene) {
   RegisterObject(go);
   go.scene_ = scene;
   scene->roots_.push_back(&go);
+  go.siblingKey_ = NextOrderKey();
   go.activeInHierarchy_ = scene->loaded_;
+  tags_->Add(go);
   return go;
 }
 
@@ -224,9 +230,22 @@ void World::Propagate(GameObject& object, bool parentActive) {
     Propagate(children[i]->gameObject(), object.activeInHierarchy_);
 }
 
+void World::OnTagChanged(GameObject& object) {
+  tags_->Remove(object);
+  tags_->Add(object);
+}
+
+void World::OnSiblingsReordered(Transform& parent) {
+  for (Transform* c : parent.children()) c->gameObject().siblingKey_ = NextOrderKey();
+  tags_->OrderChanged();
+}
+
 void World::OnParentChanged(GameObject& object, Transform* oldParent) {
   Transform* parent = object.transform().parent();
   if (!oldParent && object.scene_) std::erase(object.scene_->roots_, &object);
+  // Appended last to its new list of siblings (or roots).
+  object.siblingKey_ = NextOrderKey();
+  tags_->OrderChanged();
   if (parent) {
     // A child lives in its parent's scene. Recursion instead of a work list: pools re-parent
     // during play and must not allocate.
@@ -256,6 +275,8 @@ void World::DontDestroyOnLoad(GameObject& object) {
     for (Transform* c : g->transform().children()) stack.push_back(&c->gameObject());
   }
   persistentScene().roots_.push_back(&object);
+  object.siblingKey_ = NextOrderKey();
+  tags_->OrderChanged();
 }
 
 void World::MarkForDestroy(GameObject& object) {
@@ -273,6 +294,7 @@ void World::Destroy(GameObject& object) {
 void World::Destroy(Component& component) {
   if (component.IsDestroying()) return;
   component.destroying_ = true;
+  component.owner_->ForgetLookups();
   destroyComponentQueue_.push_back(&component);
   if (auto* b = dynamic_cast<Behaviour*>(&component)) routines_->StopAll(*b);
 }
@@ -300,9 +322,13 @@ void World::FreeObject(GameObject& object) {
     std::erase(object.scene_->roots_, &object);
   }
   for (Transform* child : object.transform().children_) {
+    // Not queued with it (attached after it was destroyed): left in no list, found by no walk.
     child->parent_ = nullptr;
+    child->gameObject().siblingKey_ = 0;
     child->Invalidate();
   }
+  if (!object.transform().children_.empty()) tags_->OrderChanged();
+  tags_->Remove(object);
   table_.Remove(object.handle_);
   // Swap-remove from the owner list.
   const std::size_t i = object.ownedIndex_;
@@ -323,6 +349,7 @@ void World::FlushDestroyed() {
       auto& list = owner.components_;
       list.erase(
           std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }));
+      owner.ForgetLookups();
     }
     std::vector<GameObject*> doomed;
     doomed.swap(destroyQueue_);
@@ -346,44 +373,33 @@ void World::FlushDestroyed() {
 
 // ---------------------------------------------------------------- lookups
 
-void World::ForEachObject(bool includeInactive,
-                          const std::function<void(GameObject&)>& visit) const {
-  // Recursion instead of a work list: lookups run during play and must not allocate.
-  auto walk = [&](auto& self, GameObject& g) -> void {
-    if (g.IsDestroying() || (!includeInactive && !g.activeInHierarchy_)) return;
-    visit(g);
-    const auto& children = g.transform().children();
-    for (std::size_t i = 0; i < children.size(); ++i) self(self, children[i]->gameObject());
-  };
-  for (const auto& s : scenes_) {
-    if (!s->loaded_) continue;
-    for (std::size_t i = 0; i < s->roots_.size(); ++i) walk(walk, *s->roots_[i]);
-  }
-}
-
 GameObject* World::Find(std::string_view name) const {
   if (!name.empty() && name.front() == '/') {
     GameObject* g = FindByPath(name);
     return g && g->activeInHierarchy_ ? g : nullptr;
   }
   GameObject* found = nullptr;
-  ForEachObject(false, [&](GameObject& g) {
-    if (!found && g.name() == name) found = &g;
+  VisitObjects(false, [&](GameObject& g) {
+    if (g.name() != name) return false;
+    found = &g;
+    return true;
   });
   return found;
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
   GameObject* found = nullptr;
-  ForEachObject(false, [&](GameObject& g) {
-    if (!found && g.CompareTag(tag)) found = &g;
+  tags_->Visit(tag, [&](GameObject& g) {
+    found = &g;
+    return true;
   });
   return found;
 }
 
 void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
-  ForEachObject(false, [&](GameObject& g) {
-    if (g.CompareTag(tag)) out.push_back(&g);
+  tags_->Visit(tag, [&](GameObject& g) {
+    out.push_back(&g);
+    return false;
   });
 }
 

@@ -96,7 +96,13 @@ class World {
   template <class T>
   void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
   // Every object of loaded scenes in hierarchy order (roots in scene order, then depth first).
-  void ForEachObject(bool includeInactive, const std::function<void(GameObject&)>& visit) const;
+  template <class Fn>
+  void ForEachObject(bool includeInactive, Fn&& visit) const {
+    VisitObjects(includeInactive, [&](GameObject& g) {
+      visit(g);
+      return false;
+    });
+  }
 
   // ---- frame ----
   void AddSystem(EngineSystem& system);
@@ -118,6 +124,9 @@ class World {
   void OnParentChanged(GameObject& object, Transform* oldParent);
   void OnComponentAdded(GameObject& object, Component& component);
   void OnActiveChanged(GameObject& object);
+  void OnTagChanged(GameObject& object);
+  // The children of `parent` were put in another order.
+  void OnSiblingsReordered(Transform& parent);
   std::uint64_t NextSerial() { return ++serial_; }
   // True while a frame stage walks the per-frame lists (structural changes then defer).
   bool InFrame() const { return inFrame_; }
@@ -138,6 +147,13 @@ class World {
   };
   template <class Fn>
   void Walk(BehaviourList& list, Fn&& fn);
+  // The walk of the lookups, in hierarchy order; stops once `visit` returns true.
+  template <class Fn>
+  bool VisitObjects(bool includeInactive, Fn&& visit) const;
+  template <class Fn>
+  static bool VisitTree(GameObject& g, bool includeInactive, Fn& visit);
+  class TagIndex;
+  std::uint64_t NextOrderKey() { return ++orderKey_; }
 
   void Propagate(GameObject& object, bool parentActive);
   void Enable(Behaviour& b);
@@ -157,6 +173,7 @@ class World {
   FrameTime time_;
   double fixedAccumulator_ = 0;
   std::uint64_t serial_ = 0;
+  std::uint64_t orderKey_ = 0;
   bool inFrame_ = false;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;
@@ -167,14 +184,36 @@ class World {
   BehaviourList update_, lateUpdate_, overlay_, focus_, pause_;
   std::vector<EngineSystem*> systems_;
   std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<TagIndex> tags_;
 };
+
+template <class Fn>
+bool World::VisitTree(GameObject& g, bool includeInactive, Fn& visit) {
+  if (g.IsDestroying() || (!includeInactive && !g.activeInHierarchy_)) return false;
+  if (visit(g)) return true;
+  // By index: a visit may add children. Recursion instead of a work list: lookups run during
+  // play and must not allocate.
+  const auto& children = g.transform().children();
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (VisitTree(children[i]->gameObject(), includeInactive, visit)) return true;
+  return false;
+}
+
+template <class Fn>
+bool World::VisitObjects(bool includeInactive, Fn&& visit) const {
+  for (const auto& s : scenes_) {
+    if (!s->loaded_) continue;
+    for (std::size_t i = 0; i < s->roots_.size(); ++i)
+      if (VisitTree(*s->roots_[i], includeInactive, visit)) return true;
+  }
+  return false;
+}
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
   T* found = nullptr;
-  ForEachObject(includeInactive, [&](GameObject& go) {
-    if (!found) found = go.GetComponent<T>();
-  });
+  VisitObjects(includeInactive,
+               [&](GameObject& go) { return (found = go.GetComponent<T>()) != nullptr; });
   return found;
 }
 

@@ -32,6 +32,8 @@ class Ticker : public Behaviour {
   Ref<GameObject> pooled;  // an object this one hands out and takes back
   Ref<GameObject> container;
   int ticks = 0, pokes = 0, frames = 0, pulses = 0, shorts = 0, found = 0;
+  std::vector<GameObject*> tagged;  // out of the pool, found by tag after the pool moved them
+  std::size_t taggedSeen = 0;
   bool gate = false;
 
   void OnTick(const int& n) { ticks += n; }
@@ -41,6 +43,7 @@ class Ticker : public Behaviour {
     t.On(kPoke, &Ticker::OnPoke);
   }
   void Start() override {
+    tagged.reserve(128);
     StartRoutine(Pulse(this));
     StartRoutine(Gated(this));
   }
@@ -61,6 +64,9 @@ class Ticker : public Behaviour {
       found += w.Find("Ticker0") != nullptr;
       found += w.FindWithTag("Player") != nullptr;
       found += w.FindObjectOfType<Quiet>() != nullptr;
+      tagged.clear();
+      w.FindGameObjectsWithTag("Pooled", tagged);
+      taggedSeen += tagged.size();
     }
   }
   void LateUpdate() override { transform().Rotate({0, 1, 0}); }
@@ -110,7 +116,7 @@ TEST_F(SteadyFrame, AllocatesNothingAfterWarmUp) {
     GameObject& g = Make("Ticker" + std::to_string(i));
     tickers.push_back(&g.AddComponent<Ticker>());
     g.AddComponent<Quiet>();
-    Make("Copy" + std::to_string(i), &container);
+    Make("Copy" + std::to_string(i), &container).SetTag("Pooled");
   }
   for (int i = 0; i < 100; ++i) {
     tickers[i]->peer = &tickers[(i + 1) % 100]->gameObject();
@@ -131,6 +137,7 @@ TEST_F(SteadyFrame, AllocatesNothingAfterWarmUp) {
   EXPECT_EQ(t.pokes, 720);
   EXPECT_GT(t.pulses, 50);
   EXPECT_EQ(t.shorts, 71);
+  EXPECT_GT(t.taggedSeen, 0u);
   EXPECT_EQ(t.found, 24 * 3 - 24)
       << "nothing is tagged Player";  // the one started in the last frame is still waiting
 }
