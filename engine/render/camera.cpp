@@ -46,23 +46,50 @@ float Camera::aspect() const {
   return float(pixelWidth()) / float(pixelHeight());
 }
 
-Mat4 Camera::worldToCameraMatrix() const {
+const Mat4& Camera::CachedView() const {
   const Transform& t = transform();
-  const Mat4 cameraToWorld = glm::translate(Mat4(1), t.position()) * glm::mat4_cast(t.rotation());
-  return glm::inverse(cameraToWorld);
+  // The matrix is read before the count: the count only moves for changes after a read.
+  t.localToWorldMatrix();
+  if (!viewKnown_ || viewChanges_ != t.changeCount()) {
+    const Mat4 cameraToWorld = glm::translate(Mat4(1), t.position()) * glm::mat4_cast(t.rotation());
+    view_ = glm::inverse(cameraToWorld);
+    viewChanges_ = t.changeCount();
+    viewKnown_ = true;
+  }
+  return view_;
+}
+
+const Mat4& Camera::CachedProjection() const {
+  const int w = pixelWidth(), h = pixelHeight();
+  // A NaN field never compares equal, so it is simply worked out every time.
+  if (!projectionKnown_ || projectionFov_ != fieldOfView || projectionNear_ != nearClipPlane ||
+      projectionFar_ != farClipPlane || projectionWidth_ != w || projectionHeight_ != h) {
+    // Bad designer values must not give a singular matrix.
+    const float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+    const float n = std::max(nearClipPlane, 1e-4f);
+    const float f = std::max(farClipPlane, n * 1.001f);
+    projection_ = glm::perspectiveLH_NO(glm::radians(fov), float(w) / float(h), n, f);
+    projectionFov_ = fieldOfView;
+    projectionNear_ = nearClipPlane;
+    projectionFar_ = farClipPlane;
+    projectionWidth_ = w;
+    projectionHeight_ = h;
+    projectionKnown_ = true;
+  }
+  return projection_;
+}
+
+Mat4 Camera::worldToCameraMatrix() const {
+  return CachedView();
 }
 
 Mat4 Camera::projectionMatrix() const {
-  // Bad designer values must not give a singular matrix.
-  const float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
-  const float n = std::max(nearClipPlane, 1e-4f);
-  const float f = std::max(farClipPlane, n * 1.001f);
-  return glm::perspectiveLH_NO(glm::radians(fov), aspect(), n, f);
+  return CachedProjection();
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
-  const Vec4 view = worldToCameraMatrix() * Vec4(world, 1);
-  const Vec4 clip = projectionMatrix() * view;
+  const Vec4 view = CachedView() * Vec4(world, 1);
+  const Vec4 clip = CachedProjection() * view;
   // A point in the camera's plane has no projection; keep it finite, on its side of the plane.
   float w = clip.w;
   if (std::abs(w) < 1e-6f) w = w < 0 ? -1e-6f : 1e-6f;

@@ -47,6 +47,23 @@ class Camera final : public Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  // Game code projects every enemy through the camera every frame: the view is kept until the
+  // transform moves, the projection until a lens field or the screen size changes.
+  const Mat4& CachedView() const;
+  const Mat4& CachedProjection() const;
+
+  mutable Mat4 view_{1};
+  mutable std::uint32_t viewChanges_ = 0;
+  mutable bool viewKnown_ = false;
+  mutable Mat4 projection_{1};
+  mutable float projectionFov_ = 0;
+  mutable float projectionNear_ = 0;
+  mutable float projectionFar_ = 0;
+  mutable int projectionWidth_ = 0;
+  mutable int projectionHeight_ = 0;
+  mutable bool projectionKnown_ = false;
 };
 
 }  // namespace lc

@@ -15,6 +15,7 @@ class Frustum {
   // True when any part of the box may be inside (boxes near a corner can pass: never a miss).
   bool Intersects(const BoundingBox& b) const;
   bool Contains(const Vec3& p) const;
+  friend bool operator==(const Frustum&, const Frustum&) = default;
 
  private:
   std::array<Vec4, 6> planes_{};  // (normal, d), normal pointing inside

@@ -15,7 +15,16 @@ int MeshRenderer::vertexCount() const {
 }
 
 BoundingBox MeshRenderer::worldBounds() const {
-  return TransformBox(GetPrimitiveMesh(mesh).bounds, transform().localToWorldMatrix());
+  const Transform& t = transform();
+  // The matrix is read before the count: the count only moves for changes after a read.
+  const Mat4& world = t.localToWorldMatrix();
+  if (!boundsKnown_ || boundsChanges_ != t.changeCount() || boundsMesh_ != mesh) {
+    bounds_ = TransformBox(GetPrimitiveMesh(mesh).bounds, world);
+    boundsChanges_ = t.changeCount();
+    boundsMesh_ = mesh;
+    boundsKnown_ = true;
+  }
+  return bounds_;
 }
 
 }  // namespace lc

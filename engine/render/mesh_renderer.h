@@ -1,5 +1,6 @@
 #pragma once
 // A built-in mesh drawn with a material through the transform.
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/material.h"
@@ -21,7 +22,15 @@ class MeshRenderer final : public Renderer {
 
   int vertexCount() const;
 
+  // Kept until the transform (or one above it) moves or `mesh` changes: most of a level is
+  // static, and the visibility pass asks every renderer every frame.
   BoundingBox worldBounds() const override;
+
+ private:
+  mutable BoundingBox bounds_;
+  mutable std::uint32_t boundsChanges_ = 0;
+  mutable PrimitiveMesh boundsMesh_ = PrimitiveMesh::Box;
+  mutable bool boundsKnown_ = false;
 };
 
 }  // namespace lc

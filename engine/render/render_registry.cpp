@@ -37,6 +37,14 @@ void RenderRegistry::Remove(RenderSettings& s) {
   std::erase(settings_, &s);
 }
 
+std::uint32_t RenderRegistry::CullingViewSerial(const Frustum& frustum) {
+  if (cullingSerial_ == 0 || !(frustum == cullingFrustum_)) {
+    cullingFrustum_ = frustum;
+    if (++cullingSerial_ == 0) cullingSerial_ = 1;
+  }
+  return cullingSerial_;
+}
+
 void RenderRegistry::Add(Renderer& r) {
   if (r.registryIndex_ >= 0) return;
   r.registryIndex_ = static_cast<int>(renderers_.size());

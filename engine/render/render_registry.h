@@ -3,7 +3,10 @@
 // join in OnEnable and leave in OnDisable (which also runs before they are destroyed), so
 // culling and drawing never walk the whole object tree. An explicit engine singleton, like the
 // component registry: it only ever holds live, active components of the current world.
+#include <cstdint>
 #include <vector>
+
+#include "engine/render/frustum.h"
 
 namespace lc {
 
@@ -32,12 +35,18 @@ class RenderRegistry {
   void Add(RenderSettings& s);
   void Remove(RenderSettings& s);
 
+  // A serial for the frustum renderers are culled against, moving on (never to 0) whenever
+  // it differs from the last one asked about.
+  std::uint32_t CullingViewSerial(const Frustum& frustum);
+
  private:
   RenderRegistry();
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<Renderer*> renderers_;
   std::vector<RenderSettings*> settings_;
+  Frustum cullingFrustum_;
+  std::uint32_t cullingSerial_ = 0;
 };
 
 }  // namespace lc

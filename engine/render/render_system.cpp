@@ -30,12 +30,27 @@ CameraView CameraView::Of(const Camera& camera) {
 }
 
 void UpdateRendererVisibility(const CameraView* view) {
-  for (Renderer* r : RenderRegistry::Current().renderers()) {
+  RenderRegistry& registry = RenderRegistry::Current();
+  if (!view) {
+    for (Renderer* r : registry.renderers()) r->visible_ = false;
+    return;
+  }
+  const std::uint32_t serial = registry.CullingViewSerial(view->frustum);
+  for (Renderer* r : registry.renderers()) {
+    const int layer = r->gameObject().layer();
+    const bool drawn = layer >= 0 && layer < 32 && ((view->camera->cullingMask >> layer) & 1u);
     bool visible = false;
-    if (view) {
-      const int layer = r->gameObject().layer();
-      const bool drawn = layer >= 0 && layer < 32 && ((view->camera->cullingMask >> layer) & 1u);
-      visible = drawn && view->frustum.Intersects(r->worldBounds());
+    if (drawn) {
+      // Most of a level neither moves nor leaves a still camera's view: the same box against
+      // the same planes gives the same answer.
+      const BoundingBox b = r->worldBounds();
+      if (r->testedView_ != serial || !(b.min == r->testedBounds_.min) ||
+          !(b.max == r->testedBounds_.max)) {
+        r->testedInside_ = view->frustum.Intersects(b);
+        r->testedBounds_ = b;
+        r->testedView_ = serial;
+      }
+      visible = r->testedInside_;
     }
     r->visible_ = visible;
   }

@@ -35,6 +35,10 @@ class Renderer : public Behaviour {
   RendererKind kind_;
   bool visible_ = false;
   int registryIndex_ = -1;
+  // The last frustum test: its answer holds while neither the box nor the view changed.
+  BoundingBox testedBounds_;
+  std::uint32_t testedView_ = 0;  // the registry's view serial; 0: never tested
+  bool testedInside_ = false;
 };
 
 }  // namespace lc

@@ -13,6 +13,21 @@ void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& t) {
 
 BoundingBox SpriteRenderer::worldBounds() const {
   const Transform& t = transform();
+  // The matrix is read before the count: the count only moves for changes after a read.
+  t.localToWorldMatrix();
+  if (!boundsKnown_ || boundsChanges_ != t.changeCount() || !(boundsSize_ == size) ||
+      boundsBillboard_ != billboard) {
+    bounds_ = ComputeWorldBounds();
+    boundsChanges_ = t.changeCount();
+    boundsSize_ = size;
+    boundsBillboard_ = billboard;
+    boundsKnown_ = true;
+  }
+  return bounds_;
+}
+
+BoundingBox SpriteRenderer::ComputeWorldBounds() const {
+  const Transform& t = transform();
   if (billboard) {
     // Any facing: the sphere around the rectangle.
     const Vec3 s = glm::abs(t.lossyScale());

@@ -10,6 +10,21 @@ void BoxCollider2D::Reflect(TypeBuilder<BoxCollider2D>& t) {
 }
 
 ui::Rect BoxCollider2D::bounds() const {
+  const Transform& t = transform();
+  // The matrix is read before the count: the count only moves for changes after a read.
+  t.localToWorldMatrix();
+  if (!boundsKnown_ || boundsChanges_ != t.changeCount() || !(boundsSize_ == size) ||
+      !(boundsOffset_ == offset)) {
+    bounds_ = ComputeBounds();
+    boundsChanges_ = t.changeCount();
+    boundsSize_ = size;
+    boundsOffset_ = offset;
+    boundsKnown_ = true;
+  }
+  return bounds_;
+}
+
+ui::Rect BoxCollider2D::ComputeBounds() const {
   const Vec2 half = glm::abs(size) * 0.5f;
   const Transform& t = transform();
   Vec2 min(0), max(0);

@@ -5,10 +5,28 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
+#include "engine/ui/layout_epoch.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
 namespace lc {
+
+// Made or freed, either changes what the rects below its object are worked out from.
+Canvas::Canvas() {
+  ui::LayoutEpoch::Advance();
+}
+
+Canvas::~Canvas() {
+  ui::LayoutEpoch::Advance();
+}
+
+CanvasScaler::CanvasScaler() {
+  ui::LayoutEpoch::Advance();
+}
+
+CanvasScaler::~CanvasScaler() {
+  ui::LayoutEpoch::Advance();
+}
 
 void Canvas::Reflect(TypeBuilder<Canvas>& t) {
   t.Field("renderMode", &Canvas::renderMode, "ScreenSpaceOverlay");
@@ -39,9 +57,19 @@ void Canvas::ApplyRootLayout() {
   const auto* rt = GetComponent<RectTransform>();
   const Vec2 pivot = rt ? rt->pivot() : Vec2(0.5f);
   Transform& t = transform();
-  t.SetLocalScale({s, s, 1});
-  t.SetRotation(Quat(1, 0, 0, 0));
-  t.SetPosition({pivot.x * float(screen.width), pivot.y * float(screen.height), 0});
+  // Setting a value a transform already has still marks everything below it moved, which
+  // would make every element's world matrix and kept corners be worked out again each frame.
+  // So each value is set only when what the setter would store differs.
+  const Vec3 scale{s, s, 1};
+  if (!(t.localScale() == scale)) t.SetLocalScale(scale);
+  const Quat rotation(1, 0, 0, 0);
+  const Transform* parent = t.parent();
+  const Quat localRotation =
+      glm::normalize(parent ? glm::inverse(parent->rotation()) * rotation : rotation);
+  if (!(t.localRotation() == localRotation)) t.SetRotation(rotation);
+  const Vec3 position{pivot.x * float(screen.width), pivot.y * float(screen.height), 0};
+  const Vec3 localPosition = parent ? parent->InverseTransformPoint(position) : position;
+  if (!(t.localPosition() == localPosition)) t.SetPosition(position);
 }
 
 void Canvas::OnEnable() {

@@ -20,6 +20,8 @@ struct EnumNames<RenderMode> {
 
 class Canvas : public Behaviour {
  public:
+  Canvas();
+  ~Canvas() override;
   static void Reflect(TypeBuilder<Canvas>& t);
 
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -49,6 +51,8 @@ struct EnumNames<ScaleMode> {
 // (matchWidthOrHeight 0) and the height ratio (1).
 class CanvasScaler : public Behaviour {
  public:
+  CanvasScaler();
+  ~CanvasScaler() override;
   static void Reflect(TypeBuilder<CanvasScaler>& t);
 
   ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;

@@ -14,17 +14,23 @@ namespace detail {
 template <class Fn>
 void WalkGraphics(const GameObject& go, GroupState state, Fn& fn) {
   if (!go.activeInHierarchy() || go.IsDestroying()) return;
-  for (const auto& c : go.components()) {
-    const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-    if (!g || !g->enabled() || g->IsDestroying()) continue;
-    if (g->ignoreParentGroups) state = GroupState{};
-    state.alpha *= g->alpha;
-    state.interactable = state.interactable && g->interactable;
-    state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
+  // Most objects carry neither: the object's own lookup answers that without a cast per
+  // component (it skips destroyed components, as the loops do).
+  if (go.GetComponent<CanvasGroup>()) {
+    for (const auto& c : go.components()) {
+      const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+      if (!g || !g->enabled() || g->IsDestroying()) continue;
+      if (g->ignoreParentGroups) state = GroupState{};
+      state.alpha *= g->alpha;
+      state.interactable = state.interactable && g->interactable;
+      state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
+    }
   }
-  for (const auto& c : go.components()) {
-    auto* graphic = dynamic_cast<Graphic*>(c.get());
-    if (graphic && graphic->enabled() && !graphic->IsDestroying()) fn(*graphic, state);
+  if (go.GetComponent<Graphic>()) {
+    for (const auto& c : go.components()) {
+      auto* graphic = dynamic_cast<Graphic*>(c.get());
+      if (graphic && graphic->enabled() && !graphic->IsDestroying()) fn(*graphic, state);
+    }
   }
   for (const Transform* child : go.transform().children())
     WalkGraphics(child->gameObject(), state, fn);

@@ -3,9 +3,20 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/screen.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout_epoch.h"
 
 namespace lc {
+
+// Made or freed, it changes what the rects below its object are worked out from.
+RectTransform::RectTransform() {
+  ui::LayoutEpoch::Advance();
+}
+
+RectTransform::~RectTransform() {
+  ui::LayoutEpoch::Advance();
+}
 
 // Without a rect above it an element is placed against a zero-size rect at its parent's origin,
 // so its anchoredPosition is simply its local position.
@@ -42,14 +53,82 @@ Vec2 RectTransform::SizeIn(const Frame& parent) const {
 }
 
 ui::Rect RectTransform::rect() const {
+  if (!RectKept()) KeepRect();
+  return rect_;
+}
+
+RectTransform::RectInputs RectTransform::ScalerInputs(RectInputs in, const CanvasScaler* scaler) {
+  in.scaler = scaler;
+  if (scaler) {
+    in.scalerEnabled = scaler->enabled();
+    in.scaleMode = static_cast<int>(scaler->uiScaleMode);
+    in.referenceResolution = scaler->referenceResolution;
+    in.match = scaler->matchWidthOrHeight;
+    in.scaleFactor = scaler->scaleFactor;
+  }
+  return in;
+}
+
+bool RectTransform::RectKept() const {
+  const RectInputs& in = rectInputs_;
+  const Screen& screen = Screen::Current();
+  // Makings, frees, anchors and sizes move the epoch; everything else is compared here.
+  if (in.epoch != ui::LayoutEpoch::Now() || in.screenWidth != screen.width ||
+      in.screenHeight != screen.height || in.parent != transform().parent())
+    return false;
+  if (in.canvas) {
+    if (in.canvas->IsDestroying()) return false;
+    // Whether a canvas above it is still there (a parent moved or was destroyed).
+    if (in.parent && in.canvas->isRootCanvas() != in.rootCanvas) return false;
+    if (in.rootCanvas) {
+      if (in.scaler && in.scaler->IsDestroying()) return false;
+      const RectInputs now = ScalerInputs(in, in.scaler);
+      // A NaN field never compares equal: such a rect is worked out on every call.
+      return now.scalerEnabled == in.scalerEnabled && now.scaleMode == in.scaleMode &&
+             now.referenceResolution == in.referenceResolution && now.match == in.match &&
+             now.scaleFactor == in.scaleFactor;
+    }
+  }
+  if (in.parentRect) {
+    if (in.parentRect->IsDestroying()) return false;
+    in.parentRect->rect();  // brings the parent's kept rect up to date first
+    return in.parentRect->rectVersion_ == in.parentVersion;
+  }
+  return !in.parentCanvas;
+}
+
+void RectTransform::KeepRect() const {
+  RectInputs in;
+  const Screen& screen = Screen::Current();
+  in.epoch = ui::LayoutEpoch::Now();
+  in.screenWidth = screen.width;
+  in.screenHeight = screen.height;
+  in.parent = transform().parent();
+  in.canvas = GetComponent<Canvas>();
+  in.rootCanvas = in.canvas && in.canvas->isRootCanvas();
   Vec2 size;
-  if (const auto* canvas = GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
-    size = canvas->size();
+  if (in.rootCanvas) {
+    in = ScalerInputs(in, in.canvas->GetComponent<CanvasScaler>());
+    size = in.canvas->size();
   } else {
-    size = SizeIn(FrameOf(transform().parent()));
+    Frame frame;
+    if (in.parent) {
+      const GameObject& parent = in.parent->gameObject();
+      in.parentRect = parent.GetComponent<RectTransform>();
+      if (in.parentRect) {
+        frame = {in.parentRect->rect().size(), in.parentRect->pivot()};
+        in.parentVersion = in.parentRect->rectVersion_;
+      } else {
+        in.parentCanvas = parent.GetComponent<Canvas>() != nullptr;
+        frame = FrameOf(in.parent);
+      }
+    }
+    size = SizeIn(frame);
   }
   const Vec2 min = -pivot_ * size;
-  return {min.x, min.y, size.x, size.y};
+  rect_ = {min.x, min.y, size.x, size.y};
+  rectInputs_ = in;
+  ++rectVersion_;
 }
 
 Vec2 RectTransform::AnchorReference(const Frame& parent) const {
@@ -82,18 +161,21 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
 
 void RectTransform::SetAnchorMin(Vec2 v) {
   const Vec2 a = anchoredPosition();
+  ui::LayoutEpoch::Advance();
   anchorMin_ = v;
   SetAnchoredPosition(a);
 }
 
 void RectTransform::SetAnchorMax(Vec2 v) {
   const Vec2 a = anchoredPosition();
+  ui::LayoutEpoch::Advance();
   anchorMax_ = v;
   SetAnchoredPosition(a);
 }
 
 void RectTransform::SetPivot(Vec2 v) {
   const Vec2 a = anchoredPosition();
+  ui::LayoutEpoch::Advance();
   pivot_ = v;
   SetAnchoredPosition(a);
 }
@@ -101,6 +183,7 @@ void RectTransform::SetPivot(Vec2 v) {
 void RectTransform::SetSizeDelta(Vec2 v) {
   // The own reference point does not depend on the own size; children catch up in the pass.
   sizeDelta_ = v;
+  ui::LayoutEpoch::Advance();
 }
 
 void RectTransform::Awake() {
@@ -135,10 +218,17 @@ RectTransform::Frame RectTransform::ApplyLayout(const Frame& parentFrame) {
 void RectTransform::GetWorldCorners(std::array<Vec3, 4>& out) const {
   const ui::Rect r = rect();
   const Transform& t = transform();
-  out[0] = t.TransformPoint({r.x, r.y, 0});
-  out[1] = t.TransformPoint({r.x, r.y + r.height, 0});
-  out[2] = t.TransformPoint({r.x + r.width, r.y + r.height, 0});
-  out[3] = t.TransformPoint({r.x + r.width, r.y, 0});
+  // The matrix is read before the count: the count only moves for changes after a read.
+  t.localToWorldMatrix();
+  if (cornersRectVersion_ != rectVersion_ || cornersChanges_ != t.changeCount()) {
+    corners_[0] = t.TransformPoint({r.x, r.y, 0});
+    corners_[1] = t.TransformPoint({r.x, r.y + r.height, 0});
+    corners_[2] = t.TransformPoint({r.x + r.width, r.y + r.height, 0});
+    corners_[3] = t.TransformPoint({r.x + r.width, r.y, 0});
+    cornersRectVersion_ = rectVersion_;
+    cornersChanges_ = t.changeCount();
+  }
+  out = corners_;
 }
 
 ui::Rect RectTransform::screenRect() const {

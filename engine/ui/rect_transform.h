@@ -10,6 +10,7 @@
 // changes (the window is resized, an anchor or size above changes), the layout pass moves the
 // element so that its anchoredPosition is kept.
 #include <array>
+#include <cstdint>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -19,8 +20,13 @@
 
 namespace lc {
 
+class Canvas;
+class CanvasScaler;
+
 class RectTransform : public Behaviour {
  public:
+  RectTransform();
+  ~RectTransform() override;
   static void Reflect(TypeBuilder<RectTransform>& t);
 
   Vec2 anchorMin() const { return anchorMin_; }
@@ -35,7 +41,8 @@ class RectTransform : public Behaviour {
   void SetSizeDelta(Vec2 v);
   void SetAnchoredPosition(Vec2 v);
 
-  // Its own rect in local units, relative to its pivot.
+  // Its own rect in local units, relative to its pivot. Kept between calls while nothing it is
+  // worked out from changed (the screen, the rects above it, anchors, sizes, canvas scalers).
   ui::Rect rect() const;
   // The four corners in world space (screen pixels): bottom left, top left, top right,
   // bottom right. Rotation and scale of the element and its parents are applied.
@@ -65,6 +72,35 @@ class RectTransform : public Behaviour {
   Handle ParentHandle() const;
   // The reference the current local position is measured from.
   Vec2 CurrentReference() const;
+
+  // What the kept rect was worked out from; any difference means working it out again.
+  struct RectInputs {
+    std::uint64_t epoch = 0;  // 0: nothing kept
+    int screenWidth = 0;
+    int screenHeight = 0;
+    const Transform* parent = nullptr;
+    const RectTransform* parentRect = nullptr;  // the parent's, whose own rect is checked too
+    std::uint64_t parentVersion = 0;
+    bool parentCanvas = false;  // a canvas without a rect transform above: never kept
+    const Canvas* canvas = nullptr;
+    bool rootCanvas = false;
+    const CanvasScaler* scaler = nullptr;  // of a root canvas, with the fields it read
+    bool scalerEnabled = false;
+    int scaleMode = 0;
+    Vec2 referenceResolution{0};
+    float match = 0;
+    float scaleFactor = 0;
+  };
+  bool RectKept() const;
+  void KeepRect() const;
+  static RectInputs ScalerInputs(RectInputs in, const CanvasScaler* scaler);
+
+  mutable RectInputs rectInputs_;
+  mutable ui::Rect rect_;
+  mutable std::uint64_t rectVersion_ = 0;  // moves on each time the rect is worked out
+  mutable std::array<Vec3, 4> corners_{};
+  mutable std::uint64_t cornersRectVersion_ = 0;  // 0: no corners kept
+  mutable std::uint32_t cornersChanges_ = 0;
 
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};

@@ -125,5 +125,40 @@ TEST_F(CameraTest, BadClipValuesStillGiveAFiniteProjection) {
   EXPECT_TRUE(std::isfinite(cam.ScreenPointToRay({10, 10, 0}).direction.x));
 }
 
+// The view and projection are kept between calls; a twin camera made after each change works
+// them out from nothing, and both must agree to the bit.
+TEST_F(CameraTest, KeptMatricesFollowAParentTheLensAndTheScreen) {
+  GameObject& rig = Make("Rig", {1, 2, 3}, {0, 30, 0});
+  Camera& cam = MakeCamera({0, 1, -5}, {10, 0, 0});
+  cam.transform().SetParent(&rig.transform(), false);
+  const Vec3 points[] = {{0, 0, 10}, {2, -1, 4}, {-3, 2, 20}};
+  auto expectSameAsFresh = [&](const char* after) {
+    SCOPED_TRACE(after);
+    GameObject& twinObject = Make("Twin");
+    twinObject.transform().SetParent(&rig.transform(), false);
+    twinObject.transform().SetLocalPosition(cam.transform().localPosition());
+    twinObject.transform().SetLocalRotation(cam.transform().localRotation());
+    Camera& twin = twinObject.AddComponent<Camera>();
+    twin.fieldOfView = cam.fieldOfView;
+    twin.nearClipPlane = cam.nearClipPlane;
+    twin.farClipPlane = cam.farClipPlane;
+    EXPECT_EQ(cam.worldToCameraMatrix(), twin.worldToCameraMatrix());
+    EXPECT_EQ(cam.projectionMatrix(), twin.projectionMatrix());
+    for (const Vec3& p : points) EXPECT_EQ(cam.WorldToScreenPoint(p), twin.WorldToScreenPoint(p));
+    world().DestroyImmediate(twinObject);
+  };
+  for (const Vec3& p : points) cam.WorldToScreenPoint(p);  // keeps the first matrices
+  rig.transform().SetPosition({4, 0, -1});
+  expectSameAsFresh("the parent moved");
+  rig.transform().Rotate({0, 15, 0});
+  expectSameAsFresh("the parent turned");
+  cam.fieldOfView = 35;
+  cam.nearClipPlane = 1;
+  expectSameAsFresh("the lens changed");
+  Screen::Current().width = 960;
+  Screen::Current().height = 540;
+  expectSameAsFresh("the screen turned");
+}
+
 }  // namespace
 }  // namespace lc

@@ -96,5 +96,47 @@ TEST_F(VisibilityTest, SpritesAndLinesUseTheirOwnExtent) {
   EXPECT_FALSE(line.isVisible());
 }
 
+// Boxes and answers are kept between frames: each must still follow a move of the object or of
+// a parent, a changed field, and a turned camera.
+TEST_F(VisibilityTest, KeptBoundsAndAnswersFollowParentsFieldsAndTheCamera) {
+  Camera& cam = MakeCamera();
+  GameObject& rig = Make("Rig");
+  MeshRenderer& box = Box({0, 0, 10});
+  box.transform().SetParent(&rig.transform());
+  GameObject& s = Make("Sprite", {0, 0, 10});
+  s.transform().SetParent(&rig.transform());
+  auto& sprite = s.AddComponent<SpriteRenderer>();
+  auto fresh = [](const Renderer& r, const BoundingBox& local) {
+    return TransformBox(local, r.transform().localToWorldMatrix());
+  };
+  auto expectBox = [](const BoundingBox& a, const BoundingBox& b) {
+    EXPECT_EQ(a.min, b.min);
+    EXPECT_EQ(a.max, b.max);
+  };
+  Frame();
+  ASSERT_TRUE(box.isVisible());
+  ASSERT_TRUE(sprite.isVisible());
+
+  rig.transform().SetPosition({40, 0, 0});  // the parent moves, the children's own values stay
+  Frame();
+  EXPECT_FALSE(box.isVisible());
+  EXPECT_FALSE(sprite.isVisible());
+  expectBox(box.worldBounds(), fresh(box, GetPrimitiveMesh(PrimitiveMesh::Box).bounds));
+
+  cam.transform().SetEulerAngles({0, 76, 0});  // the camera turns towards them
+  Frame();
+  EXPECT_TRUE(box.isVisible());
+  EXPECT_TRUE(sprite.isVisible());
+
+  rig.transform().SetLocalScale(Vec3(3));
+  box.mesh = PrimitiveMesh::Plane;
+  sprite.size = {2, 5};
+  expectBox(box.worldBounds(), fresh(box, GetPrimitiveMesh(PrimitiveMesh::Plane).bounds));
+  expectBox(sprite.worldBounds(), fresh(sprite, {{-1, -2.5f, 0}, {1, 2.5f, 0}}));
+  sprite.billboard = true;
+  const BoundingBox round = sprite.worldBounds();
+  EXPECT_NEAR(round.extents().x, 0.5f * glm::length(Vec2(6, 15)), 1e-4f);
+}
+
 }  // namespace
 }  // namespace lc

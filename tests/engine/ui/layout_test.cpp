@@ -136,5 +136,41 @@ TEST_F(UiFixture, BoxCollider2DBoundsAreScreenPixelsAndEdgesCount) {
   EXPECT_FALSE(box.OverlapPoint({575, 980}));
 }
 
+// Rects, corners and collider boxes are kept between calls: each must follow, before any layout
+// pass, a parent that moves, an anchor above that changes, a scaler setting and a new screen.
+TEST_F(UiFixture, KeptRectsCornersAndBoxesFollowChangesAbove) {
+  SetScreen(540, 960);
+  GameObject& canvas = MakeCanvas();
+  RectTransform& panel =
+      MakeElement(canvas, "Panel", {{0, 0}, {1, 1}, {0, 0}, {-40, -60}, {20, 30}});
+  RectTransform& bar =
+      MakeElement(panel.gameObject(), "Bar", {{0, 0}, {1, 1}, {0.5f, 0}, {0, -400}, {0, 0}});
+  auto& box = bar.gameObject().AddComponent<BoxCollider2D>();
+  box.size = {10, 10};
+  Frame();
+  ExpectRect(bar.rect(), {-250, 0, 500, 500});
+  std::array<Vec3, 4> before, after;
+  bar.GetWorldCorners(before);
+  const ui::Rect boxBefore = box.bounds();
+
+  panel.transform().SetPosition(panel.transform().position() + Vec3(7, 9, 0));
+  bar.GetWorldCorners(after);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(after[i].x, before[i].x + 7, 1e-3f) << i;
+    EXPECT_NEAR(after[i].y, before[i].y + 9, 1e-3f) << i;
+  }
+  ExpectRect(box.bounds(), {boxBefore.x + 7, boxBefore.y + 9, 10, 10});
+
+  panel.SetAnchorMax({0.5f, 1});
+  ExpectRect(bar.rect(), {-115, 0, 230, 500});
+  SetScreen(1080, 960);  // twice as wide, following the width: 540 × 480 units
+  ExpectRect(bar.rect(), {-115, 0, 230, 20});
+  canvas.GetComponent<CanvasScaler>()->matchWidthOrHeight = 1;  // now 1080 × 960 units
+  ExpectRect(canvas.GetComponent<RectTransform>()->rect(), {-540, -480, 1080, 960});
+  ExpectRect(bar.rect(), {-250, 0, 500, 500});
+  Frame();
+  ExpectRect(bar.screenRect(), {27, 39, 500, 500});
+}
+
 }  // namespace
 }  // namespace lc::test
