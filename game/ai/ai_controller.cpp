@@ -135,6 +135,23 @@ bool AIController::PlayerShieldedFrom(const GameObject& attacker) {
          CheckEnemyCoverHit(attacker, *_player);
 }
 
+bool AIController::PlayerShieldedFromMe() {
+  if (shielded_ == Memo::kOff) return PlayerShieldedFrom(gameObject());
+  if (shielded_ == Memo::kUnasked)
+    shielded_ = PlayerShieldedFrom(gameObject()) ? Memo::kYes : Memo::kNo;
+  return shielded_ == Memo::kYes;
+}
+
+const GameplayZone* AIController::ZoneOf(const Gun& gun) {
+  const GameObject* zoneObject = gun.zone.Get();
+  if (!zoneObject) return nullptr;
+  if (zoneObject->handle() != gunZoneObject_ || !gunZone_) {
+    gunZoneObject_ = zoneObject->handle();
+    gunZone_.Set(zoneObject->GetComponent<GameplayZone>());
+  }
+  return gunZone_.Get();
+}
+
 Vec2 AIController::ScreenPoint(const Vec3& world) const {
   const Camera* camera = Camera::main();
   if (!camera) return Vec2(-1e9f);  // no camera: nothing is on screen
@@ -175,6 +192,8 @@ void AIController::Update() {
   if (const Gun* gun = m.GetGun(); gun && gun->IsClipEmpty() && !gun->IsReloading())
     m.InputReload();
 
+  // Nothing moves during the update: the cover test's answer holds until it ends.
+  shielded_ = Memo::kUnasked;
   _isAllowedToFire = canEngagePlayer(m, *_playerMotor);
 
   const PlayerReading player =
@@ -193,6 +212,7 @@ void AIController::Update() {
   UpdateState();
 
   lastFramePosition = transform().position();
+  shielded_ = Memo::kOff;
 }
 
 void AIController::UpdateTargeting(const PlayerReading& player) {
@@ -211,7 +231,7 @@ void AIController::UpdateTargeting(const PlayerReading& player) {
   if (_isAllowedToFire) {
     _target = _playerMotor->Head();
     // Cover that does not shield the player from this enemy gives no bonus against it.
-    if (_playerMotor->IsInCover() && !CheckEnemyCoverHit(gameObject(), *_player))
+    if (_playerMotor->IsInCover() && !PlayerShieldedFromMe())
       defense -= stats ? stats->heroRegularCoverDefense : 10;
 
     if (_progress >= 100) {
@@ -289,12 +309,11 @@ bool AIController::canEngagePlayer(CharacterMotor& enemy, CharacterMotor& player
   if (!gun) return false;
 
   if (Behaviour.OnlyFireWhenSeen) {
-    const GameObject* zoneObject = gun->zone.Get();
-    const GameplayZone* zone = zoneObject ? zoneObject->GetComponent<GameplayZone>() : nullptr;
+    const GameplayZone* zone = ZoneOf(*gun);
     return canSeePlayer && zone && zone->isInside(s);
   }
   if (GunInFarZone()) {
-    const bool shielded = PlayerShieldedFrom(gameObject());
+    const bool shielded = PlayerShieldedFromMe();
     if (!visible) return shielded ? false : canSeePlayer;
     return shielded && !insidePlacementZone ? false : canSeePlayer;
   }
@@ -302,7 +321,14 @@ bool AIController::canEngagePlayer(CharacterMotor& enemy, CharacterMotor& player
 }
 
 bool AIController::CheckEnemyCoverHit(const GameObject& attacker, const GameObject& target) {
-  const CharacterMotor* targetMotor = target.GetComponent<CharacterMotor>();
+  // The target is nearly always the player or this enemy, whose motors are at hand.
+  const CharacterMotor* targetMotor = nullptr;
+  if (const CharacterMotor* p = _playerMotor.Get(); p && &p->gameObject() == &target)
+    targetMotor = p;
+  else if (const CharacterMotor* own = motor.Get(); own && &own->gameObject() == &target)
+    targetMotor = own;
+  else
+    targetMotor = target.GetComponent<CharacterMotor>();
   const lc::Cover* cover = targetMotor ? targetMotor->GetCover() : nullptr;
   return CoverStandsBetween(attacker, target, cover ? &cover->gameObject() : nullptr, hits_);
 }
@@ -316,7 +342,7 @@ void AIController::CalcFireTime() {
     timesFired = a;
     const PlayerReading player =
         ReadPlayer(heroStats.Get(), _playerController.Get(), _playerMotor.Get(), gameManager.Get());
-    if (player.hasMovement || (GunInFarZone() && !visible) || PlayerShieldedFrom(gameObject())) {
+    if (player.hasMovement || (GunInFarZone() && !visible) || PlayerShieldedFromMe()) {
       RandomizeBurstCount();
       return;
     }

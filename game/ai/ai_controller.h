@@ -134,6 +134,10 @@ class AIController : public Behaviour, public MotorAIDriver, public GunAIShooter
  private:
   bool GunInFarZone() const;
   bool PlayerShieldedFrom(const GameObject& attacker);
+  // Whether the player shelters from this enemy behind cover. Asked up to three times in one
+  // update with nothing moved in between, so its cover ray is cast once per update.
+  bool PlayerShieldedFromMe();
+  const GameplayZone* ZoneOf(const Gun& gun);
   int BurstStep() const;
   Vec2 ScreenPoint(const Vec3& world) const;
   void UpdateTargeting(const PlayerReading& player);
@@ -176,6 +180,11 @@ class AIController : public Behaviour, public MotorAIDriver, public GunAIShooter
   std::vector<Ref<Renderer>> renderers_;
   std::vector<Renderer*> gatherScratch_;
   bool renderersGathered_ = false;
+  // PlayerShieldedFromMe() of this update: kUnasked until asked; outside Update it is not kept.
+  enum class Memo : signed char { kOff, kUnasked, kNo, kYes };
+  Memo shielded_ = Memo::kOff;
+  Handle gunZoneObject_;  // the object of the last gun zone looked up, and its zone
+  Ref<GameplayZone> gunZone_;
 };
 
 }  // namespace lc

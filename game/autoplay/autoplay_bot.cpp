@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "game/autoplay/bot_enemies.h"
 #include "game/autoplay/bot_shooter.h"
 #include "game/autoplay/bot_walker.h"
 #include "game/controls/aiming_base.h"
@@ -41,6 +42,7 @@ struct AutoplayBot::State {
   BotRandom random;
   BotShooter shooter;
   BotWalker walker;
+  BotEnemies enemies;
   Ref<GameManager> manager;
   Ref<EnemySpawn> spawner;
   Ref<CharacterMotor> player;
@@ -80,7 +82,7 @@ bool AutoplayBot::State::See(BotView& view) {
   view.camera = Camera::main();
   view.aiming = aiming.Get();
   view.pad = pad.Get();
-  view.enemies = spawner ? &spawner->enemies : nullptr;
+  view.enemies = spawner ? &enemies.Refresh(spawner->enemies) : nullptr;
   return manager && view.player && view.controller && view.camera && view.aiming && view.pad &&
          view.enemies;
 }
@@ -96,11 +98,8 @@ void AutoplayBot::Tick() {
   if (!s.See(view)) return;
 
   s.living = 0;
-  for (const Ref<GameObject>& entry : *view.enemies) {
-    const GameObject* enemy = entry.Get();
-    const auto* motor = enemy ? enemy->GetComponent<CharacterMotor>() : nullptr;
-    if (motor && motor->IsAlive) ++s.living;
-  }
+  for (const BotEnemy& enemy : *view.enemies)
+    if (enemy.motor && enemy.motor->IsAlive) ++s.living;
   s.peak = std::max(s.peak, s.living);
 
   s.over = s.manager->MatchOver();

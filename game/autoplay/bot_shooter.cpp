@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "game/ai/ai_controller.h"
+#include "game/autoplay/bot_enemies.h"
 #include "game/controls/aiming_base.h"
 #include "game/controls/movement_base.h"
 #include "game/motor/character_motor.h"
@@ -18,11 +19,11 @@ constexpr float kTapIntervalMax = 0.45f;
 
 }  // namespace
 
-bool BotShooter::Touchable(const BotView& view, const GameObject& enemy, Vec2& pixel) {
-  const auto* motor = enemy.GetComponent<CharacterMotor>();
+bool BotShooter::Touchable(const BotView& view, const BotEnemy& enemy, Vec2& pixel) {
+  const CharacterMotor* motor = enemy.motor;
   if (!motor || !motor->IsAlive) return false;
   // An enemy the renderer hides (behind scenery, off the screen) is not there for a person.
-  if (const auto* ai = enemy.GetComponent<AIController>(); ai && !ai->isVisible) return false;
+  if (const AIController* ai = enemy.ai; ai && !ai->isVisible) return false;
   const Vec3 screen = view.camera->WorldToScreenPoint(motor->Body());
   if (screen.z <= 0) return false;
   pixel = Vec2(screen);
@@ -32,21 +33,23 @@ bool BotShooter::Touchable(const BotView& view, const GameObject& enemy, Vec2& p
 
 GameObject* BotShooter::PickTarget(const BotView& view, Vec2& pixel) const {
   // Stay on the enemy already under the finger while it can still be shot.
-  if (GameObject* current = target_.Get(); current && Touchable(view, *current, pixel))
-    return current;
+  if (GameObject* current = target_.Get()) {
+    const BotEnemy* listed = nullptr;
+    for (const BotEnemy& enemy : *view.enemies)
+      if (enemy.object == current) listed = &enemy;
+    if (Touchable(view, listed ? *listed : BotEnemies::PartsOf(*current), pixel)) return current;
+  }
   GameObject* best = nullptr;
   float bestMeter = -1, bestDistance = 0;
   const Vec3 from = view.player->transform().position();
-  for (const Ref<GameObject>& entry : *view.enemies) {
-    GameObject* enemy = entry.Get();
+  for (const BotEnemy& enemy : *view.enemies) {
     Vec2 p;
-    if (!enemy || !Touchable(view, *enemy, p)) continue;
+    if (!Touchable(view, enemy, p)) continue;
     // The one closest to landing its hit first, then the nearest.
-    const auto* ai = enemy->GetComponent<AIController>();
-    const float meter = ai ? ai->GetProgress() : 0;
-    const float distance = glm::distance(from, enemy->transform().position());
+    const float meter = enemy.ai ? enemy.ai->GetProgress() : 0;
+    const float distance = glm::distance(from, enemy.object->transform().position());
     if (!best || meter > bestMeter || (meter == bestMeter && distance < bestDistance)) {
-      best = enemy;
+      best = enemy.object;
       bestMeter = meter;
       bestDistance = distance;
       pixel = p;

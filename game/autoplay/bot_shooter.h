@@ -22,7 +22,7 @@ class BotShooter {
   // The enemy to shoot and the pixel of its body; null when none can be touched.
   GameObject* PickTarget(const BotView& view, Vec2& pixel) const;
   // The body's pixel when this enemy can be shot by touching the screen there.
-  static bool Touchable(const BotView& view, const GameObject& enemy, Vec2& pixel);
+  static bool Touchable(const BotView& view, const BotEnemy& enemy, Vec2& pixel);
 
   BotRandom& random_;
   BotFinger finger_{1};

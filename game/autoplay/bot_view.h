@@ -9,12 +9,20 @@
 
 namespace lc {
 
+class AIController;
 class AimingBase;
 class Camera;
 class CharacterMotor;
 class GameObject;
 class MobileController;
 class MovementBase;
+
+// One enemy of the spawner's list and the parts of it the bot reads (null when it lacks them).
+struct BotEnemy {
+  GameObject* object = nullptr;
+  const CharacterMotor* motor = nullptr;
+  const AIController* ai = nullptr;
+};
 
 struct BotView {
   double now = 0;  // game seconds
@@ -23,7 +31,7 @@ struct BotView {
   const Camera* camera = nullptr;
   const AimingBase* aiming = nullptr;
   const MovementBase* pad = nullptr;
-  const std::vector<Ref<GameObject>>* enemies = nullptr;  // active, dead bodies included
+  const std::vector<BotEnemy>* enemies = nullptr;  // active, dead bodies included
 };
 
 // The bot's own generator (splitmix64): its choices must not move the game's draws.

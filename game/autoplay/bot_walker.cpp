@@ -75,14 +75,13 @@ bool BotWalker::FindThreat(const BotView& view, Vec3& focus, bool& unseen) const
   int living = 0;
   float worst = 0;
   unseen = false;
-  for (const Ref<GameObject>& entry : *view.enemies) {
-    const GameObject* enemy = entry.Get();
-    const auto* motor = enemy ? enemy->GetComponent<CharacterMotor>() : nullptr;
+  for (const BotEnemy& enemy : *view.enemies) {
+    const CharacterMotor* motor = enemy.motor;
     if (!motor || !motor->IsAlive) continue;
-    const Vec3 at = enemy->transform().position();
+    const Vec3 at = enemy.object->transform().position();
     middle += at;
     ++living;
-    const auto* ai = enemy->GetComponent<AIController>();
+    const AIController* ai = enemy.ai;
     if (ai && ai->GetProgress() > worst) {
       worst = ai->GetProgress();
       focus = at;

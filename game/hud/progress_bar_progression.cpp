@@ -22,6 +22,10 @@ Vec4 TargetingMarkColor(int index, int count, float progress, const Vec4& filled
   return Vec4(0, 0, 0, 0);
 }
 
+ProgressBarProgression::ProgressBarProgression() {
+  sprites_.reserve(16);
+}
+
 void ProgressBarProgression::Reflect(TypeBuilder<ProgressBarProgression>& t) {
   t.Field("nodeArray", &ProgressBarProgression::nodeArray,
           "the ring's marks in display order, each with a SpriteRenderer");
@@ -35,6 +39,17 @@ void ProgressBarProgression::Start() {
   myMotor.Set(gameObject().GetComponentInParent<AIController>());
   if (const GameObject* circle = baseCircle.Get())
     if (const auto* sprite = circle->GetComponent<SpriteRenderer>()) baseColor = sprite->color;
+  sprites_.resize(nodeArray.size());
+}
+
+SpriteRenderer* ProgressBarProgression::SpriteOf(std::size_t index, const GameObject& mark) {
+  if (sprites_.size() != nodeArray.size()) sprites_.resize(nodeArray.size());
+  MarkSprite& cached = sprites_[index];
+  if (SpriteRenderer* sprite = cached.sprite.Get(); sprite && cached.mark == mark.handle())
+    return sprite;
+  cached.mark = mark.handle();
+  cached.sprite.Set(mark.GetComponent<SpriteRenderer>());
+  return cached.sprite.Get();
 }
 
 void ProgressBarProgression::Update() {
@@ -45,7 +60,7 @@ void ProgressBarProgression::Update() {
   for (int i = 0; i < count; ++i) {
     const GameObject* mark = nodeArray[static_cast<std::size_t>(i)].Get();
     if (!mark) continue;
-    if (auto* sprite = mark->GetComponent<SpriteRenderer>())
+    if (SpriteRenderer* sprite = SpriteOf(static_cast<std::size_t>(i), *mark))
       sprite->color = TargetingMarkColor(i, count, progress, baseColor);
   }
 }

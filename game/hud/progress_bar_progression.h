@@ -18,6 +18,7 @@ template <class T>
 class TypeBuilder;
 class AIController;
 class GameObject;
+class SpriteRenderer;
 
 // The colour of mark `index` of `count` for a meter at `progress` (0 to 100).
 Vec4 TargetingMarkColor(int index, int count, float progress, const Vec4& filled);
@@ -31,10 +32,21 @@ class ProgressBarProgression : public Behaviour {
   Ref<AIController> myMotor;
   Vec4 baseColor{1, 1, 1, 1};  // from baseCircle; kept as set when it has no sprite
 
+  // Sizes the list of the marks' sprites when the pool makes the copy, not when it first spawns.
+  ProgressBarProgression();
   void Start() override;
   void Update() override;
 
   static void Reflect(TypeBuilder<ProgressBarProgression>& t);
+
+ private:
+  // Each mark's sprite, looked up again only when the mark in its place is another object.
+  struct MarkSprite {
+    Handle mark;
+    Ref<SpriteRenderer> sprite;
+  };
+  SpriteRenderer* SpriteOf(std::size_t index, const GameObject& mark);
+  std::vector<MarkSprite> sprites_;
 };
 
 }  // namespace lc

@@ -238,7 +238,11 @@ void CharacterMotor::InputReload() {
 Gun* CharacterMotor::GetGun() const {
   if (CurrentWeapon < 1 || CurrentWeapon > static_cast<int>(Weapons.size())) return nullptr;
   const GameObject* item = Weapons[static_cast<std::size_t>(CurrentWeapon - 1)].Item.Get();
-  return item ? item->GetComponent<Gun>() : nullptr;
+  if (!item) return nullptr;
+  if (Gun* gun = gun_.Get(); gun && item->handle() == gunItem_) return gun;
+  gunItem_ = item->handle();
+  gun_.Set(item->GetComponent<Gun>());
+  return gun_.Get();
 }
 
 bool CharacterMotor::IsGunReady() const {

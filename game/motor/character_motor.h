@@ -266,6 +266,9 @@ class CharacterMotor : public Behaviour {
   bool rollPush_ = false;  // the roll drives the body this frame
   int coverObjectLayer_ = -1;
   PhysicMaterial slippery_;
+  // The gun of the weapon in hand, found on its item once rather than on every ask.
+  mutable Handle gunItem_;
+  mutable Ref<Gun> gun_;
   mutable std::vector<Collider*> overlaps_;  // reused by the queries, so they do not allocate
   std::vector<RaycastHit> hits_;
 };

@@ -62,6 +62,8 @@ void CharacterMotor::UpdateDeadBody() {
   }
   UpdateDodge();
   isCrouching_ = false;
+  // Every frame though the body is held still: living characters pass through it, and what the
+  // probe strikes decides whether the vault fallback lets the body through the cover below.
   ProbeGround();
 }
 

@@ -15,8 +15,14 @@ namespace lc {
 
 namespace {
 constexpr float kOffFrameScale = 0.5f;
-constexpr float kEdgeGap = 2.0f;  // pixels between the frame's edge and the marker
+constexpr float kEdgeGap = 2.0f;        // pixels between the frame's edge and the marker
+constexpr std::size_t kImagesRoom = 8;  // a marker has an arrow and an icon or two
 }  // namespace
+
+Locators::Locators() {
+  objectImages.reserve(kImagesRoom);
+  foundImages_.reserve(kImagesRoom);
+}
 
 void Locators::OnEnable() {
   if (GameObject* t = target.Get()) enemyMotor = t->GetComponent<CharacterMotor>();
@@ -28,9 +34,10 @@ void Locators::Start() {
     visibleZone = aiming->GetComponent<GameplayZone>();
     locatorsManager = aiming->GetComponent<LocatorManager>();
   }
-  std::vector<Image*> images;
-  gameObject().GetComponentsInChildren(images, true);
-  objectImages.assign(images.begin(), images.end());
+  foundImages_.clear();
+  gameObject().GetComponentsInChildren(foundImages_, true);
+  objectImages.assign(foundImages_.begin(), foundImages_.end());
+  rect_.Set(GetComponent<RectTransform>());
 }
 
 bool Locators::InZone(Vec2 pixel) const {
@@ -64,7 +71,7 @@ void Locators::Update() {
   const Vec2 edge = glm::clamp(Vec2(p), box.min(), box.max());
   transform().SetPosition(Vec3(edge, transform().position().z));
 
-  const RectTransform* rect = GetComponent<RectTransform>();
+  const RectTransform* rect = rect_.Get();
   if (!rect) return;
   rect->GetWorldCorners(locatorVertices);
   const Vec3& bl = locatorVertices[0];

@@ -18,10 +18,14 @@ class CharacterMotor;
 class GameplayZone;
 class Image;
 class LocatorManager;
+class RectTransform;
 
 class Locators : public Behaviour {
  public:
   Ref<GameObject> target;  // the enemy it follows; set by LocatorManager
+
+  // Sizes the image lists when the pool makes the copy, not when it first spawns in a match.
+  Locators();
 
   void OnEnable() override;
   void Start() override;
@@ -39,6 +43,8 @@ class Locators : public Behaviour {
   Ref<BoxCollider2D> zoneCollider;  // its box: the edge the marker is placed on
   std::array<Vec3, 4> locatorVertices{};
   std::vector<Ref<Image>> objectImages;
+  std::vector<Image*> foundImages_;  // Start's search, kept for its room
+  Ref<RectTransform> rect_;
 };
 
 }  // namespace lc

@@ -90,6 +90,21 @@ TEST_F(TargetingRingTest, MarksFillOnWholeStepsOfTheMeter) {
   }
 }
 
+// A mark put in another's place after the first frame is coloured, and the one it replaced no
+// longer is.
+TEST_F(TargetingRingTest, ReplacedMarkIsColouredInItsPlace) {
+  ProgressBarProgression& ring = MakeRing(3);
+  Step();
+  GameObject& old = *ring.nodeArray[0].Get();
+  GameObject& mark = world().CreateObject("New Mark");
+  mark.AddComponent<SpriteRenderer>();
+  ring.nodeArray[0].Set(&mark);
+  ai_->SetProgress(50);
+  Step();
+  EXPECT_EQ(Pattern(ring), "FW-");
+  EXPECT_EQ(old.GetComponent<SpriteRenderer>()->color, Vec4(1));  // as the first frame left it
+}
+
 // A ring without a meter above it, or without marks, leaves its marks as they are.
 TEST_F(TargetingRingTest, RingWithoutMeterOrMarksDoesNothing) {
   GameObject& loose = world().CreateObject("Loose Ring");

@@ -265,6 +265,40 @@ TEST_F(MotorRulesTest, WeaponRequestRule) {
   EXPECT_EQ(hero.CurrentWeapon, 1);
 }
 
+// The gun in hand is whatever the weapon's item carries now, not what it carried when first asked.
+TEST_F(MotorRulesTest, GunInHandFollowsTheWeaponsItem) {
+  Gun* pistol = nullptr;
+  CharacterMotor& hero = MakeCharacter("Hero", "Player", Vec3(0), false, false,
+                                       [&](auto& m) { pistol = &GiveGun(m); });
+  hero.CurrentWeapon = 1;
+  ASSERT_EQ(hero.GetGun(), pistol);
+
+  GameObject& other = world().CreateObject("Other Gun");
+  Gun& replacement = other.AddComponent<Gun>();
+  hero.Weapons[0].Item.Set(&other);
+  EXPECT_EQ(hero.GetGun(), &replacement);
+  world().DestroyImmediate(other);
+  EXPECT_EQ(hero.GetGun(), nullptr);
+  hero.Weapons[0].Item.Set(&pistol->gameObject());
+  EXPECT_EQ(hero.GetGun(), pistol);
+}
+
+// A dead body keeps still, but one that is moved reads the ground where it now lies.
+TEST_F(MotorRulesTest, DeadBodyMovedReadsTheGroundAgain) {
+  CharacterMotor& enemy = MakeCharacter("Thug", "Enemy", Vec3(0), false, true);
+  Frames(5);
+  enemy.gameObject().SendMessage(kOnDead);
+  Frames(2);
+  ASSERT_TRUE(enemy.IsGrounded());
+  enemy.transform().SetPosition(Vec3(0, 3, 0));
+  Frames(1);
+  EXPECT_FALSE(enemy.IsGrounded());
+  EXPECT_TRUE(enemy.IsFalling());
+  enemy.transform().SetPosition(Vec3(0, 0, 0));
+  Frames(1);
+  EXPECT_TRUE(enemy.IsGrounded());
+}
+
 TEST_F(MotorRulesTest, ReloadMakesTheGunUnreadyForItsReloadTime) {
   CharacterMotor& hero = MakeCharacter("Hero", "Player", Vec3(0));
   Gun& gun = GiveGun(hero);
