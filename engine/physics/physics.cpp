@@ -105,11 +105,7 @@ int OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out,
   out.clear();
   WorldImpl* w = Impl();
   if (!w || !(radius >= 0)) return 0;
-  const btSphereShape sphere(QueryRadius(radius));
-  btTransform pose;
-  pose.setIdentity();
-  pose.setOrigin(ToBt(center));
-  w->Overlap(sphere, pose, layerMask, triggers);
+  w->OverlapSphere(center, QueryRadius(radius), layerMask, triggers);
   return CopyOverlaps(*w, out);
 }
 
@@ -117,11 +113,7 @@ bool CheckSphere(const Vec3& center, float radius, std::uint32_t layerMask,
                  QueryTriggers triggers) {
   WorldImpl* w = Impl();
   if (!w || !(radius >= 0)) return false;
-  const btSphereShape sphere(QueryRadius(radius));
-  btTransform pose;
-  pose.setIdentity();
-  pose.setOrigin(ToBt(center));
-  return w->Overlap(sphere, pose, layerMask, triggers) > 0;
+  return w->OverlapSphere(center, QueryRadius(radius), layerMask, triggers) > 0;
 }
 
 int OverlapCapsule(const Vec3& point0, const Vec3& point1, float radius,

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/internal/bullet_math.h"
+#include "engine/physics/internal/overlap_tests.h"
 #include "engine/physics/internal/ray_tests.h"
 #include "engine/physics/internal/world_impl.h"
 
@@ -24,12 +25,46 @@ bool Finite(const Vec3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// The filter a candidate object passes before its shapes are looked at.
+// The filter a candidate object passes before its box or shapes are looked at: a body passes
+// when one of its solid colliders would.
 bool ObjectMayPass(const btCollisionObject* o, std::uint32_t mask, QueryTriggers q) {
   const auto* owner = static_cast<const Owner*>(o->getUserPointer());
   if (!owner) return false;
-  if (owner->isBody) return true;  // its children are filtered one by one
+  if (owner->isBody) {
+    for (const Collider* c : static_cast<const BodyState*>(owner)->children)
+      if (WorldImpl::Accepts(*c, mask, q)) return true;
+    return false;
+  }
   return WorldImpl::Accepts(*static_cast<const ColliderState*>(owner)->collider, mask, q);
+}
+
+bool BoxesTouch(const btVector3& min0, const btVector3& max0, const btVector3& min1,
+                const btVector3& max1) {
+  return min0.x() <= max1.x() && max0.x() >= min1.x() && min0.y() <= max1.y() &&
+         max0.y() >= min1.y() && min0.z() <= max1.z() && max0.z() >= min1.z();
+}
+
+// Calls fn(object) for each object of the tree whose box touches [min, max].
+template <class Fn>
+void ForEachInBox(const QueryIndex::Tree& tree, const btVector3& min, const btVector3& max,
+                  Fn&& fn) {
+  if (tree.empty()) return;
+  int stack[64];
+  int top = 0;
+  stack[top++] = 0;
+  while (top > 0) {
+    const QueryIndex::Node& n = tree.nodes[stack[--top]];
+    if (!BoxesTouch(n.min, n.max, min, max)) continue;
+    if (n.count > 0) {
+      for (int k = 0; k < n.count; ++k) {
+        const QueryIndex::Item& item = tree.items[n.first + k];
+        if (BoxesTouch(item.min, item.max, min, max)) fn(item.object);
+      }
+    } else {
+      stack[top++] = n.first + 1;
+      stack[top++] = n.first;
+    }
+  }
 }
 
 // The inverse direction and signs the slab test of boxes wants.
@@ -40,10 +75,21 @@ struct RaySlab {
       inverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1.0f / dir[i];
       signs[i] = inverse[i] < 0;
     }
+    // A millimetre wider than the segment, so it never turns away a box the slab test below
+    // would take by rounding.
+    const btVector3 slack(1e-3f, 1e-3f, 1e-3f);
+    around[0] = from;
+    around[0].setMin(to);
+    around[0] -= slack;
+    around[1] = from;
+    around[1].setMax(to);
+    around[1] += slack;
   }
   // Whether the segment meets the box at a fraction in [0, limit]; `entry` is where it enters
   // (negative when it starts inside).
-  bool Enters(const btVector3& min, const btVector3& max, float limit, float& entry) const {
+  [[gnu::always_inline]] bool Enters(const btVector3& min, const btVector3& max, float limit,
+                                     float& entry) const {
+    if (!Touches(min, max)) return false;
     const btVector3* bounds[2] = {&min, &max};
     float tmin = ((*bounds[signs[0]]).x() - from.x()) * inverse.x();
     float tmax = ((*bounds[1 - signs[0]]).x() - from.x()) * inverse.x();
@@ -61,8 +107,14 @@ struct RaySlab {
     entry = tmin;
     return true;
   }
+  // Most boxes lie off the segment's own box: a few compares turn those away.
+  [[gnu::always_inline]] bool Touches(const btVector3& min, const btVector3& max) const {
+    return min.x() <= around[1].x() && max.x() >= around[0].x() && min.y() <= around[1].y() &&
+           max.y() >= around[0].y() && min.z() <= around[1].z() && max.z() >= around[0].z();
+  }
   btVector3 from;
   btVector3 inverse;
+  btVector3 around[2];  // the segment's box, a little wider
   unsigned int signs[3];
 };
 
@@ -74,12 +126,14 @@ class RayCollector {
 
   // The fraction of the segment beyond which nothing more is wanted.
   float Limit() const { return all_ ? 1.0f : std::min(best.fraction, 1.0f); }
+  bool wantsTriggers() const { return q_ == QueryTriggers::Collide; }
 
-  void Leaf(const btBroadphaseProxy* proxy) {
+  // `boxTested`: the caller has already found the segment entering the proxy's box.
+  void Leaf(const btBroadphaseProxy* proxy, bool boxTested) {
+    float entry = 0;
+    if (!boxTested && !slab_.Enters(proxy->m_aabbMin, proxy->m_aabbMax, Limit(), entry)) return;
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (!ObjectMayPass(o, mask_, q_)) return;
-    float entry = 0;
-    if (!all_ && !slab_.Enters(proxy->m_aabbMin, proxy->m_aabbMax, Limit(), entry)) return;
     ForEachShape(o, [&](const btCollisionShape* shape, const btTransform& pose) {
       Test(*static_cast<Collider*>(shape->getUserPointer()), o, pose);
     });
@@ -181,6 +235,13 @@ class OverlapCollector final : public btBroadphaseAabbCallback {
                    std::vector<OverlapEntry>& out)
       : dispatcher_(dispatcher), info_(info), query_(query), mask_(mask), q_(q), out_(out) {}
 
+  // The query is a sphere: primitives are then measured exactly instead of by GJK.
+  void SetSphere(const btVector3& centre, float radius) {
+    sphere_ = true;
+    centre_ = centre;
+    radius_ = radius;
+  }
+
   bool process(const btBroadphaseProxy* proxy) override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (!ObjectMayPass(o, mask_, q_)) return true;
@@ -193,6 +254,7 @@ class OverlapCollector final : public btBroadphaseAabbCallback {
   void Test(const btCollisionObject* o, const btCollisionShape* shape, const btTransform& pose) {
     auto* c = static_cast<Collider*>(shape->getUserPointer());
     if (!c || !WorldImpl::Accepts(*c, mask_, q_)) return;
+    if (sphere_ && TestSphere(*c, *shape, pose)) return;
     const btCollisionObjectWrapper other(nullptr, shape, o, pose, -1, -1);
     btCollisionAlgorithm* algorithm =
         dispatcher_.findAlgorithm(&query_, &other, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
@@ -204,12 +266,42 @@ class OverlapCollector final : public btBroadphaseAabbCallback {
     if (result.deepest <= 0) out_.push_back({c, c->serial(), result.deepest});
   }
 
+  // False for a shape it has no exact test for.
+  bool TestSphere(Collider& c, const btCollisionShape& shape, const btTransform& pose) {
+    const Primitive& p = WorldImpl::StateOf(c).primitive;
+    const btVector3 local = pose.invXform(centre_);
+    float distance = 0;
+    switch (p.kind) {
+      case ColliderShape::Box: {
+        // Bullet's box, as its collisions and the generic test see it: a core box grown by
+        // the shape's margin, so its edges and corners are rounded (by up to 4 cm).
+        const auto& box = static_cast<const btBoxShape&>(shape);
+        distance = SphereBoxDistance(local, radius_ + box.getMargin(),
+                                     ToVec3(box.getHalfExtentsWithoutMargin()));
+        break;
+      }
+      case ColliderShape::Sphere:
+        distance = SphereSphereDistance(local, radius_, p.radius);
+        break;
+      case ColliderShape::Capsule:
+        distance = SphereCapsuleDistance(local, radius_, p.radius, p.halfHeight, p.axis);
+        break;
+      case ColliderShape::Mesh:
+        return false;
+    }
+    if (distance <= 0) out_.push_back({&c, c.serial(), distance});
+    return true;
+  }
+
   btCollisionDispatcher& dispatcher_;
   const btDispatcherInfo& info_;
   const btCollisionObjectWrapper& query_;
   std::uint32_t mask_;
   QueryTriggers q_;
   std::vector<OverlapEntry>& out_;
+  bool sphere_ = false;
+  btVector3 centre_{0, 0, 0};
+  float radius_ = 0;
 };
 
 struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
@@ -259,37 +351,59 @@ bool CastSegment(const Vec3& origin, const Vec3& direction, float maxDistance, V
 
 }  // namespace
 
-// Bullet's own ray walk visits every box along the whole ray in tree order. This one goes
-// nearest box first and stops looking past the best hit so far, which is most of the cost of a
-// long ray through a furnished room.
-template <class Collector>
-void WorldImpl::RayTraverse(Collector& collector) {
-  const RaySlab& slab = collector.slab();
-  rayStack_.clear();
-  auto push = [&](const btDbvtNode* n) {
-    float entry = 0;
-    if (n && slab.Enters(n->volume.Mins(), n->volume.Maxs(), collector.Limit(), entry))
-      rayStack_.push_back({n, entry});
-  };
-  // Pushes the farther one first, so the nearer one is looked at first.
-  auto pushPair = [&](const btDbvtNode* a, const btDbvtNode* b) {
-    const std::size_t before = rayStack_.size();
-    push(a);
-    push(b);
-    if (rayStack_.size() == before + 2 && rayStack_[before].entry < rayStack_[before + 1].entry)
-      std::swap(rayStack_[before], rayStack_[before + 1]);
-  };
-  pushPair(broadphase_->m_sets[0].m_root, broadphase_->m_sets[1].m_root);
-  while (!rayStack_.empty()) {
-    const RayStackEntry e = rayStack_.back();
-    rayStack_.pop_back();
-    if (e.entry > collector.Limit()) continue;
-    if (e.node->isleaf()) {
-      collector.Leaf(static_cast<const btBroadphaseProxy*>(e.node->data));
-    } else {
-      pushPair(e.node->childs[0], e.node->childs[1]);
+template <class Fn>
+void WorldImpl::ForEachMovingObject(Fn&& fn) const {
+  for (const BodyState* b : bodies_) {
+    if (b->body->getBroadphaseHandle()) fn(static_cast<const btCollisionObject*>(b->body.get()));
+    for (const Collider* c : b->followers) {
+      const btCollisionObject* o = StateOf(*c).object.get();
+      if (o && o->getBroadphaseHandle()) fn(o);
     }
   }
+}
+
+// Bullet's own ray walk visits every box along the whole ray in tree order. This one goes
+// nearest box first and stops looking past the best hit so far, which is most of the cost of a
+// long ray through a furnished room. The few moving objects are looked at one by one, each
+// filtered before its box is.
+template <class Collector>
+void WorldImpl::RayTraverse(Collector& collector) {
+  queryIndex_.Refresh(colliders_);
+  const RaySlab& slab = collector.slab();
+  const auto walk = [&](const QueryIndex::Tree& tree) {
+    if (tree.empty()) return;
+    rayStack_.clear();
+    auto push = [&](int n) {
+      float entry = 0;
+      if (slab.Enters(tree.nodes[n].min, tree.nodes[n].max, collector.Limit(), entry))
+        rayStack_.push_back({n, entry});
+    };
+    push(0);
+    while (!rayStack_.empty()) {
+      const RayStackEntry e = rayStack_.back();
+      rayStack_.pop_back();
+      if (e.entry > collector.Limit()) continue;
+      const QueryIndex::Node& n = tree.nodes[e.node];
+      if (n.count > 0) {
+        // A leaf's box is its one object's own.
+        for (int k = 0; k < n.count; ++k)
+          collector.Leaf(tree.items[n.first + k].object->getBroadphaseHandle(), n.count == 1);
+        continue;
+      }
+      // Pushes the farther one first, so the nearer one is looked at first.
+      const std::size_t before = rayStack_.size();
+      push(n.first);
+      push(n.first + 1);
+      if (rayStack_.size() == before + 2 && rayStack_[before].entry < rayStack_[before + 1].entry)
+        std::swap(rayStack_[before], rayStack_[before + 1]);
+    }
+  };
+  walk(queryIndex_.solids());
+  if (collector.wantsTriggers()) walk(queryIndex_.triggers());
+  ForEachMovingObject([&](const btCollisionObject* o) {
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (slab.Touches(proxy->m_aabbMin, proxy->m_aabbMax)) collector.Leaf(proxy, false);
+  });
 }
 
 bool WorldImpl::RaycastClosest(const Vec3& origin, const Vec3& direction, float maxDistance,
@@ -324,10 +438,45 @@ int WorldImpl::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDi
   return static_cast<int>(out.size());
 }
 
+namespace {
+
+// One entry per collider with its deepest contact, then deepest first.
+void SortOverlaps(std::vector<OverlapEntry>& overlaps) {
+  std::sort(overlaps.begin(), overlaps.end(), [](const OverlapEntry& a, const OverlapEntry& b) {
+    return a.serial != b.serial ? a.serial < b.serial : a.depth < b.depth;
+  });
+  overlaps.erase(std::unique(overlaps.begin(), overlaps.end(),
+                             [](const OverlapEntry& a, const OverlapEntry& b) {
+                               return a.serial == b.serial;
+                             }),
+                 overlaps.end());
+  std::sort(overlaps.begin(), overlaps.end(), [](const OverlapEntry& a, const OverlapEntry& b) {
+    return a.depth != b.depth ? a.depth < b.depth : a.serial < b.serial;
+  });
+}
+
+}  // namespace
+
 int WorldImpl::Overlap(const btConvexShape& shape, const btTransform& pose, std::uint32_t mask,
                        QueryTriggers q) {
+  return OverlapWith(shape, pose, mask, q, nullptr, 0);
+}
+
+int WorldImpl::OverlapSphere(const Vec3& center, float radius, std::uint32_t mask,
+                             QueryTriggers q) {
+  const btSphereShape sphere(radius);
+  btTransform pose;
+  pose.setIdentity();
+  pose.setOrigin(ToBt(center));
+  const btVector3 c = ToBt(center);
+  return OverlapWith(sphere, pose, mask, q, &c, radius);
+}
+
+int WorldImpl::OverlapWith(const btConvexShape& shape, const btTransform& pose, std::uint32_t mask,
+                           QueryTriggers q, const btVector3* sphereCentre, float sphereRadius) {
   overlaps_.clear();
   FlushRebuilds();
+  queryIndex_.Refresh(colliders_);
   btCollisionObject query;
   query.setCollisionShape(const_cast<btConvexShape*>(&shape));
   query.setWorldTransform(pose);
@@ -335,19 +484,17 @@ int WorldImpl::Overlap(const btConvexShape& shape, const btTransform& pose, std:
   btVector3 aabbMin, aabbMax;
   shape.getAabb(pose, aabbMin, aabbMax);
   OverlapCollector collector(*dispatcher_, world_->getDispatchInfo(), wrapper, mask, q, overlaps_);
-  broadphase_->aabbTest(aabbMin, aabbMax, collector);
-  // One entry per collider with its deepest contact, then deepest first.
-  std::sort(overlaps_.begin(), overlaps_.end(), [](const OverlapEntry& a, const OverlapEntry& b) {
-    return a.serial != b.serial ? a.serial < b.serial : a.depth < b.depth;
+  if (sphereCentre) collector.SetSphere(*sphereCentre, sphereRadius);
+  const auto visit = [&](const btCollisionObject* o) {
+    collector.process(o->getBroadphaseHandle());
+  };
+  ForEachInBox(queryIndex_.solids(), aabbMin, aabbMax, visit);
+  if (q == QueryTriggers::Collide) ForEachInBox(queryIndex_.triggers(), aabbMin, aabbMax, visit);
+  ForEachMovingObject([&](const btCollisionObject* o) {
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (BoxesTouch(proxy->m_aabbMin, proxy->m_aabbMax, aabbMin, aabbMax)) visit(o);
   });
-  overlaps_.erase(std::unique(overlaps_.begin(), overlaps_.end(),
-                              [](const OverlapEntry& a, const OverlapEntry& b) {
-                                return a.serial == b.serial;
-                              }),
-                  overlaps_.end());
-  std::sort(overlaps_.begin(), overlaps_.end(), [](const OverlapEntry& a, const OverlapEntry& b) {
-    return a.depth != b.depth ? a.depth < b.depth : a.serial < b.serial;
-  });
+  SortOverlaps(overlaps_);
   return static_cast<int>(overlaps_.size());
 }
 

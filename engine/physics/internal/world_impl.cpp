@@ -1,7 +1,10 @@
 // Membership of colliders and bodies, syncing transforms into the simulation and the step.
 #include "engine/physics/internal/world_impl.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -44,6 +47,45 @@ float Damping(float perSecond) {
   return 1.0f - std::exp(-perSecond);
 }
 
+// Bullet's solver grows its working arrays to the most bodies and contacts one step has had, a
+// doubling at a time, and each doubling is a heap allocation in the middle of a match (a body
+// more on the floor than ever before). Room for a crowded match up front.
+class ReservedSolver final : public btSequentialImpulseConstraintSolver {
+ public:
+  ReservedSolver() {
+    constexpr int kBodies = 512, kContacts = 2048;
+    m_tmpSolverBodyPool.reserve(kBodies);
+    m_tmpSolverContactConstraintPool.reserve(kContacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
+    m_tmpSolverNonContactConstraintPool.reserve(kBodies);
+    m_orderTmpConstraintPool.reserve(kContacts);
+    m_orderFrictionConstraintPool.reserve(2 * kContacts);
+    m_orderNonContactConstraintPool.reserve(kBodies);
+    m_tmpConstraintSizesPool.reserve(kBodies);
+  }
+};
+
+// The broadphase's pair cache doubles its arrays and hash table whenever more pairs overlap than
+// ever before. Adding and removing a few thousand stand-in pairs before the first real object
+// leaves it that big, without any pair remaining.
+void WarmPairCache(btOverlappingPairCache& cache, btDispatcher* dispatcher) {
+  constexpr int kProxies = 96;  // 4,560 pairs
+  std::array<btBroadphaseProxy, kProxies> proxies{};
+  for (int i = 0; i < kProxies; ++i) {
+    proxies[i].m_uniqueId = i + 1;
+    proxies[i].m_collisionFilterGroup = -1;
+    proxies[i].m_collisionFilterMask = -1;
+  }
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 0; i < kProxies; ++i)
+      for (int j = i + 1; j < kProxies; ++j) {
+        if (pass == 0)
+          cache.addOverlappingPair(&proxies[i], &proxies[j]);
+        else
+          cache.removeOverlappingPair(&proxies[i], &proxies[j], dispatcher);
+      }
+}
+
 }  // namespace
 
 WorldImpl::WorldImpl() {
@@ -51,10 +93,14 @@ WorldImpl::WorldImpl() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<PairDispatcher>(config_.get(), *this);
   dispatcher_->setNearCallback(&WorldImpl::NearCallback);
+  capsuleBox_.RegisterWith(*dispatcher_);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
-  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  WarmPairCache(*broadphase_->getOverlappingPairCache(), dispatcher_.get());
+  solver_ = std::make_unique<ReservedSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                      solver_.get(), config_.get());
+  // The island finder's array likewise: sized once for that many objects, kept when smaller.
+  world_->getSimulationIslandManager()->getUnionFind().reset(2048);
   // Static objects are placed explicitly when they move; refreshing all of them every step
   // would cost as much as a handful of ray casts.
   world_->setForceUpdateAllAabbs(false);
@@ -69,6 +115,7 @@ WorldImpl::WorldImpl() {
   nextContacts_.reserve(256);
   events_.reserve(128);
   castHits_.reserve(64);
+  rayStack_.reserve(256);
   overlaps_.reserve(64);
   reattach_.reserve(16);
 }
@@ -190,6 +237,7 @@ void WorldImpl::Attach(Collider& c) {
     s.placed = c.transform().localToWorldMatrix();
     s.placedChanges = c.transform().changeCount();
     if (treeRebuildIn_ == 0) treeRebuildIn_ = kTreeRebuildDelay;
+    queryIndex_.StaticsChanged();
   }
   o.setCollisionFlags(flags);
   world_->addCollisionObject(&o, group, mask);
@@ -203,6 +251,7 @@ void WorldImpl::Detach(Collider& c) {
     case Role::Static:
     case Role::Follower:
       world_->removeCollisionObject(s.object.get());
+      if (s.role == Role::Static) queryIndex_.StaticsChanged();
       if (s.role == Role::Follower) std::erase(StateOf(*s.body).followers, &c);
       break;
     case Role::BodyChild: {
@@ -530,6 +579,7 @@ void WorldImpl::Sync() {
     } else {
       s.object->setWorldTransform(ShapePose(*s.collider));
       world_->updateSingleAabb(s.object.get());
+      queryIndex_.StaticMoved();
     }
   }
   for (BodyState* b : bodies_) SyncBody(*b);

@@ -21,6 +21,8 @@
 #include "engine/core/ref.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/internal/capsule_box_algorithm.h"
+#include "engine/physics/internal/query_index.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 
@@ -144,7 +146,10 @@ class WorldImpl;
 class PairDispatcher final : public btCollisionDispatcher {
  public:
   PairDispatcher(btCollisionConfiguration* config, WorldImpl& world)
-      : btCollisionDispatcher(config), impl(world) {}
+      : btCollisionDispatcher(config), impl(world) {
+    // The list of live contact manifolds grows a doubling at a time otherwise, mid-match.
+    m_manifoldsPtr.reserve(4096);
+  }
   WorldImpl& impl;
 };
 
@@ -179,9 +184,13 @@ class WorldImpl {
   // Fills the sorted entries of colliders touching `shape` at `pose`; returns their count.
   int Overlap(const btConvexShape& shape, const btTransform& pose, std::uint32_t mask,
               QueryTriggers q);
+  // The same for a sphere, tested exactly against boxes, spheres and capsules.
+  int OverlapSphere(const Vec3& center, float radius, std::uint32_t mask, QueryTriggers q);
+  int OverlapWith(const btConvexShape& shape, const btTransform& pose, std::uint32_t mask,
+                  QueryTriggers q, const btVector3* sphereCentre, float sphereRadius);
   const std::vector<OverlapEntry>& overlaps() const { return overlaps_; }
-  // Hands the collector the broadphase leaves its segment passes through, nearest box first,
-  // skipping boxes that start beyond collector.Limit() (read as it goes).
+  // Hands the collector the broadphase proxies whose boxes its segment may pass through, static
+  // ones nearest box first, skipping boxes that start beyond collector.Limit() (read as it goes).
   template <class Collector>
   void RayTraverse(Collector& collector);
   bool Sweep(const btConvexShape& shape, const btTransform& from, const Vec3& direction,
@@ -237,6 +246,7 @@ class WorldImpl {
   void Deliver(const TrackedContact& t, bool enter);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  CapsuleBoxDispatch capsuleBox_;
   std::unique_ptr<PairDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
@@ -257,10 +267,14 @@ class WorldImpl {
   std::vector<Collider*> reattach_;
   btManifoldArray manifolds_;
   struct RayStackEntry {
-    const btDbvtNode* node;
+    int node;  // in the query index tree being walked
     float entry;
   };
   std::vector<RayStackEntry> rayStack_;
+  QueryIndex queryIndex_;  // the static colliders, for the queries
+  // The body objects in the broadphase, as the queries walk them; the statics are in the index.
+  template <class Fn>
+  void ForEachMovingObject(Fn&& fn) const;
   static constexpr int kTreeRebuildDelay = 3;  // steps
   int treeRebuildIn_ = 0;
 };

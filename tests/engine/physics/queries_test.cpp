@@ -109,6 +109,77 @@ TEST_F(PhysicsTest, OverlapSphereFindsTouchingCollidersDeepestFirst) {
   EXPECT_TRUE(Physics::CheckCapsule({0, 3, -5}, {0, 3, 5}, 0.1f));
 }
 
+// One collider, one sphere: found exactly when the surfaces touch or overlap. The radii sit on
+// either side of the true distance, so a test by bounding boxes or an unrotated, unscaled shape
+// gets some of them wrong. Boxes keep Bullet's rounded edges (a 4 cm margin here), which the
+// character's cover search has always seen: the edge and corner answers are for those.
+struct SphereCase {
+  const char* name;
+  const char* shape;  // "box", "turned", "scaled", "sphere", "capsule", "mesh", "body"
+  Vec3 centre;
+  float radius;
+  bool found;
+};
+
+class SphereOverlap : public PhysicsTest, public ::testing::WithParamInterface<SphereCase> {
+ protected:
+  SphereOverlap() {
+    const std::string shape = GetParam().shape;
+    if (shape == "box" || shape == "turned" || shape == "body") {
+      BoxCollider& box = Box("Box", Vec3(0), Vec3(2));                    // -1..1 on each axis
+      if (shape == "turned") box.transform().SetEulerAngles({0, 45, 0});  // corner at x 1.414
+      if (shape == "body") box.gameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
+    } else if (shape == "scaled") {
+      GameObject& go = Object("Scaled");
+      go.transform().SetLocalScale({2, 1, 1});
+      go.AddComponent<BoxCollider>();  // -1..1 on x, -0.5..0.5 on y and z
+    } else if (shape == "sphere") {
+      Sphere("Sphere", Vec3(0), 0.5f);
+    } else if (shape == "capsule") {
+      auto& cap = Object("Capsule").AddComponent<CapsuleCollider>();
+      cap.SetRadius(0.5f);
+      cap.SetHeight(3.0f);  // caps centred at y = +-1
+    } else if (shape == "mesh") {
+      auto& mesh = Object("Floor").AddComponent<MeshCollider>();
+      mesh.SetVertices({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}});
+      mesh.SetTriangles({0, 1, 2, 0, 2, 3});
+    }
+    Step();
+  }
+};
+
+TEST_P(SphereOverlap, FindsTheColliderExactlyWhenTheSurfacesMeet) {
+  const SphereCase& c = GetParam();
+  std::vector<Collider*> out;
+  EXPECT_EQ(Physics::OverlapSphere(c.centre, c.radius, out), c.found ? 1 : 0);
+  EXPECT_EQ(Physics::CheckSphere(c.centre, c.radius), c.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SphereOverlap,
+    ::testing::Values(SphereCase{"face_reached", "box", {2, 0, 0}, 1.001f, true},
+                      SphereCase{"face_apart", "box", {2.01f, 0, 0}, 1.0f, false},
+                      SphereCase{"centre_inside", "box", {0.5f, 0.2f, 0}, 0.1f, true},
+                      SphereCase{"edge_reached", "box", {1.7f, 1.7f, 0}, 1.02f, true},
+                      SphereCase{"edge_rounded_off", "box", {1.7f, 1.7f, 0}, 1.0f, false},
+                      SphereCase{"corner_reached", "box", {1.5f, 1.5f, 1.5f}, 0.9f, true},
+                      SphereCase{"corner_missed", "box", {1.5f, 1.5f, 1.5f}, 0.85f, false},
+                      SphereCase{"turned_corner_reached", "turned", {1.3f, 0, 0}, 0.05f, true},
+                      SphereCase{"turned_face_missed", "turned", {0.9f, 0, 0.9f}, 0.2f, false},
+                      SphereCase{"scaled_reached", "scaled", {1.4f, 0, 0}, 0.5f, true},
+                      SphereCase{"scaled_missed", "scaled", {0, 0.9f, 0}, 0.3f, false},
+                      SphereCase{"sphere_touching", "sphere", {1.5f, 0, 0}, 1.0f, true},
+                      SphereCase{"sphere_apart", "sphere", {1.5f, 0, 0}, 0.99f, false},
+                      SphereCase{"capsule_cap_touching", "capsule", {0, 2.25f, 0}, 0.75f, true},
+                      SphereCase{"capsule_cap_apart", "capsule", {0, 2.3f, 0}, 0.75f, false},
+                      SphereCase{"capsule_side", "capsule", {1, 0.9f, 0}, 0.55f, true},
+                      SphereCase{"capsule_past_the_side", "capsule", {0.8f, 1.8f, 0}, 0.45f, false},
+                      SphereCase{"mesh_reached", "mesh", {0.2f, 0.4f, 0}, 0.5f, true},
+                      SphereCase{"mesh_missed", "mesh", {0.2f, 0.6f, 0}, 0.5f, false},
+                      SphereCase{"body_reached", "body", {0, -1.5f, 0}, 0.6f, true},
+                      SphereCase{"body_missed", "body", {1.5f, 1.5f, 1.5f}, 0.85f, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct ShapeCase {
   const char* name;
   Vec3 origin, direction;
@@ -232,6 +303,14 @@ TEST_F(PhysicsTest, QueriesFollowEnableMoveResizeAndLayerChanges) {
   box.SetSize({1, 1, 3});
   ASSERT_TRUE(Physics::Raycast(Vec3(0), kForward, hit));
   EXPECT_NEAR(hit.distance, 6.5f, 1e-5f);
+
+  // Made a trigger: at once, for the queries that ask for triggers only.
+  box.SetIsTrigger(true);
+  EXPECT_FALSE(Physics::Raycast(Vec3(0), kForward, hit));
+  EXPECT_TRUE(Physics::Raycast(Vec3(0), kForward, hit, 100, ~0u, QueryTriggers::Collide));
+  EXPECT_FALSE(Physics::CheckSphere({0, 0, 8}, 0.5f));
+  EXPECT_TRUE(Physics::CheckSphere({0, 0, 8}, 0.5f, ~0u, QueryTriggers::Collide));
+  box.SetIsTrigger(false);
 
   // Layer: at once.
   box.gameObject().SetLayer(kA);
