@@ -25,9 +25,15 @@ constexpr const void* KeyOf() {
 
 // Tells whether a component answers a lookup: the component as the asked type, or null.
 using ComponentMatcher = void* (*)(Component* c, const void* key);
+// `cast` applied to `c` (a dynamic_cast), remembered by the component's type for the asked type
+// `key`: the answer is the same for every instance of a type, and a first lookup on an object
+// (a pooled copy's first spawn) would otherwise cast every component it has.
+void* ConvertOnce(Component* c, const void* key, void* (*cast)(Component*));
 template <class T>
-void* CastTo(Component* c, const void*) {
-  return const_cast<std::remove_cv_t<T>*>(dynamic_cast<T*>(c));
+void* CastTo(Component* c, const void* key) {
+  return ConvertOnce(c, key, [](Component* component) -> void* {
+    return const_cast<std::remove_cv_t<T>*>(dynamic_cast<T*>(component));
+  });
 }
 
 struct ComponentMatch {

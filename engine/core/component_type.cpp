@@ -111,4 +111,18 @@ std::vector<std::string_view> ComponentRegistry::Names() const {
   return names;
 }
 
+bool ComponentType::RecalledConversion(const void* key, std::ptrdiff_t& offset) const {
+  for (const Conversion& c : conversions_)
+    if (c.key == key) {
+      offset = c.offset;
+      return true;
+    }
+  return false;
+}
+
+void ComponentType::RememberConversion(const void* key, std::ptrdiff_t offset) const {
+  conversions_[nextConversion_] = {key, offset};
+  nextConversion_ = static_cast<std::uint8_t>((nextConversion_ + 1) % conversions_.size());
+}
+
 }  // namespace lc

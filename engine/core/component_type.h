@@ -3,6 +3,8 @@
 // overrides, its designer fields, its message handlers and the methods scene data may bind to
 // (buttons) or the automation driver may call. Built once at start-up by TypeBuilder
 // (type_builder.h); read-only afterwards.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -69,6 +71,13 @@ class ComponentType {
   const MethodInfo* FindMethod(std::string_view name) const;
   const std::vector<const MethodInfo*>& methods() const { return allMethods_; }
 
+  // How an instance of this type converts to the C++ type of lookup key `key`: the pointer offset
+  // of the conversion, or kNotConvertible. Fixed for a type, so lookups remember it here, in a
+  // small ring that the registry's otherwise read-only tables keep beside them.
+  static constexpr std::ptrdiff_t kNotConvertible = PTRDIFF_MIN;
+  bool RecalledConversion(const void* key, std::ptrdiff_t& offset) const;
+  void RememberConversion(const void* key, std::ptrdiff_t offset) const;
+
  private:
   friend class ComponentRegistry;
   template <class T>
@@ -86,6 +95,12 @@ class ComponentType {
   std::vector<const FieldInfo*> allFields_;
   std::vector<const MethodInfo*> allMethods_;
   std::vector<MessageHandler> handlers_;  // merged with the bases', sorted by id
+  struct Conversion {
+    const void* key = nullptr;
+    std::ptrdiff_t offset = 0;
+  };
+  mutable std::array<Conversion, 16> conversions_{};
+  mutable std::uint8_t nextConversion_ = 0;
 };
 
 // Every component type, by name and by C++ type. An explicit engine singleton: types are facts

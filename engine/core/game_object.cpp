@@ -48,6 +48,17 @@ Component* GameObject::GetComponent(const ComponentType& type) const {
   return static_cast<Component*>(Lookup(&type, isA).first);
 }
 
+void* detail::ConvertOnce(Component* c, const void* key, void* (*cast)(Component*)) {
+  const ComponentType& type = c->type();
+  auto* base = reinterpret_cast<char*>(c);
+  if (std::ptrdiff_t offset = 0; type.RecalledConversion(key, offset))
+    return offset == ComponentType::kNotConvertible ? nullptr : base + offset;
+  void* converted = cast(c);
+  type.RememberConversion(
+      key, converted ? static_cast<char*>(converted) - base : ComponentType::kNotConvertible);
+  return converted;
+}
+
 detail::ComponentMatch GameObject::Match(const void* key, detail::ComponentMatcher match) const {
   detail::ComponentMatch found;
   for (std::size_t i = 0; i < components_.size(); ++i) {

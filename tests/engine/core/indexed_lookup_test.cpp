@@ -27,6 +27,24 @@ class ComponentLookups : public CoreTest {
   GameObject& g = Make("G");
 };
 
+TEST_F(ComponentLookups, AConversionRememberedFromOneObjectHoldsForTheNext) {
+  // The type remembers how a Labelled converts (to an interface at an offset, and not to a
+  // Recorder); copies asked later must get their own, correctly adjusted, pointers.
+  Labelled& first = g.AddComponent<Labelled>();
+  ASSERT_EQ(g.GetComponent<Describable>(), static_cast<Describable*>(&first));
+  ASSERT_EQ(g.GetComponent<Recorder>(), nullptr);
+  for (int i = 0; i < 3; ++i) {
+    GameObject& other = Make("Other");
+    other.AddComponent<Marker>();
+    Labelled& labelled = other.AddComponent<Labelled>();
+    Describable* described = other.GetComponent<Describable>();
+    EXPECT_EQ(described, static_cast<Describable*>(&labelled));
+    EXPECT_NE(static_cast<void*>(described), static_cast<void*>(&labelled)) << "an offset";
+    EXPECT_EQ(described->Number(), 7);
+    EXPECT_EQ(other.GetComponent<Recorder>(), nullptr);
+  }
+}
+
 TEST_F(ComponentLookups, FollowAddsAndDestructions) {
   // Asked before anything is there, so "none" is what the object remembers at first.
   EXPECT_EQ(g.GetComponent<Recorder>(), nullptr);
