@@ -230,17 +230,18 @@ void AIController::UpdateTargeting(const PlayerReading& player) {
 
   if (_isAllowedToFire) {
     _target = _playerMotor->Head();
-    // Cover that does not shield the player from this enemy gives no bonus against it.
-    if (_playerMotor->IsInCover() && !PlayerShieldedFromMe())
-      defense -= stats ? stats->heroRegularCoverDefense : 10;
-
     if (_progress >= 100) {
       _currentTarget = _target;
       burstCountGoal = 1;
     }
     // A zero defense or accuracy (unset attributes, broken tuning) would make the growth
-    // infinite or undefined: such an enemy's meter holds instead.
-    if (m.IsGunReady() && burstCountGoal == 0 && _progress < 100 && defense > 0 && accuracy > 0) {
+    // infinite or undefined: such an enemy's meter holds instead. The defense only counts when
+    // the meter can grow, so the cover ray behind it is cast only then.
+    const bool canGrow = m.IsGunReady() && burstCountGoal == 0 && _progress < 100 && accuracy > 0;
+    // Cover that does not shield the player from this enemy gives no bonus against it.
+    if (canGrow && _playerMotor->IsInCover() && !PlayerShieldedFromMe())
+      defense -= stats ? stats->heroRegularCoverDefense : 10;
+    if (canGrow && defense > 0) {
       _fireArch = fireArchGeneration(_maxFireArch, player.speed, stats ? stats->heroTopSpeed : 8);
       _narrowingSpeed = narrowingSpeedCalculation(_maxFireArch, defense, accuracy) * dt;
       progressAiming(_fireArch, _narrowingSpeed);
@@ -312,10 +313,12 @@ bool AIController::canEngagePlayer(CharacterMotor& enemy, CharacterMotor& player
     const GameplayZone* zone = ZoneOf(*gun);
     return canSeePlayer && zone && zone->isInside(s);
   }
+  // The cover ray is the costly part: it is cast only where its answer can change the result
+  // (an enemy that does not see the player, or stands inside the placement zone, never fires).
   if (GunInFarZone()) {
-    const bool shielded = PlayerShieldedFromMe();
-    if (!visible) return shielded ? false : canSeePlayer;
-    return shielded && !insidePlacementZone ? false : canSeePlayer;
+    if (!canSeePlayer) return false;
+    if (visible && insidePlacementZone) return true;
+    return !PlayerShieldedFromMe();
   }
   return canSeePlayer;
 }

@@ -180,6 +180,9 @@ class AIController : public Behaviour, public MotorAIDriver, public GunAIShooter
   std::vector<Ref<Renderer>> renderers_;
   std::vector<Renderer*> gatherScratch_;
   bool renderersGathered_ = false;
+  // What SwitchRenderers last set on all of them; kUnknown until it has.
+  enum class Shown : signed char { kUnknown, kOff, kOn };
+  Shown renderersShown_ = Shown::kUnknown;
   // PlayerShieldedFromMe() of this update: kUnasked until asked; outside Update it is not kept.
   enum class Memo : signed char { kOff, kUnasked, kNo, kYes };
   Memo shielded_ = Memo::kOff;

@@ -14,9 +14,16 @@ void AIController::SwitchRenderers(bool value) {
     renderers_.clear();
     for (Renderer* r : gatherScratch_) renderers_.emplace_back(r);
     renderersGathered_ = true;
+    renderersShown_ = Shown::kUnknown;
   }
-  for (const Ref<Renderer>& r : renderers_)
-    if (Renderer* renderer = r.Get()) renderer->SetEnabled(value);
+  // Only this switches an enemy's renderers, so once they are all set the same value again
+  // would change none of them: most enemies keep their state for many frames.
+  const Shown wanted = value ? Shown::kOn : Shown::kOff;
+  if (renderersShown_ != wanted) {
+    for (const Ref<Renderer>& r : renderers_)
+      if (Renderer* renderer = r.Get()) renderer->SetEnabled(value);
+    renderersShown_ = wanted;
+  }
   isVisible = value;
 }
 

@@ -23,11 +23,13 @@ void GameplayZone::Start() {
   if (!zoneCollider) zoneCollider.Set(FindZoneCollider(gameObject()));
 }
 
-bool GameplayZone::isInside(Vec2 pixel) const {
+const BoxCollider2D* GameplayZone::collider() const {
   // A zone asked before its first frame still answers.
-  const BoxCollider2D* collider =
-      zoneCollider ? zoneCollider.Get() : FindZoneCollider(gameObject());
-  return InsideColliderBounds(collider, pixel);
+  return zoneCollider ? zoneCollider.Get() : FindZoneCollider(gameObject());
+}
+
+bool GameplayZone::isInside(Vec2 pixel) const {
+  return InsideColliderBounds(collider(), pixel);
 }
 
 }  // namespace lc

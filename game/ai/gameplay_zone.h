@@ -25,6 +25,8 @@ class GameplayZone : public Behaviour {
   Ref<BoxCollider2D> zoneCollider;
 
   bool isInside(Vec2 pixel) const;
+  // The collider isInside() tests against; null without one.
+  const BoxCollider2D* collider() const;
 
   void Start() override;
 

@@ -7,16 +7,23 @@
 
 namespace lc {
 
-Vec4 TargetingMarkColor(int index, int count, float progress, const Vec4& filled) {
-  if (count <= 0) return Vec4(0, 0, 0, 0);
+namespace {
+int FilledMarkCount(int count, float progress) {
+  if (count <= 0) return 0;
   // More than 100 marks would make the step 0: those past the 100th never fill.
   const int step = count > 100 ? 1 : 100 / count;
   // Truncation, as the marks fill on whole steps; the quotient is bounded first because
   // converting an out-of-range (or NaN) float to int is undefined.
   const float quotient = progress / static_cast<float>(step);
-  const int filledCount = quotient >= static_cast<float>(count) ? count
-                          : quotient > 0                        ? static_cast<int>(quotient)
-                                                                : 0;
+  return quotient >= static_cast<float>(count) ? count
+         : quotient > 0                        ? static_cast<int>(quotient)
+                                               : 0;
+}
+}  // namespace
+
+Vec4 TargetingMarkColor(int index, int count, float progress, const Vec4& filled) {
+  if (count <= 0) return Vec4(0, 0, 0, 0);
+  const int filledCount = FilledMarkCount(count, progress);
   if (index < filledCount) return filled;
   if (index == filledCount) return Vec4(1, 1, 1, 1);
   return Vec4(0, 0, 0, 0);
@@ -57,12 +64,28 @@ void ProgressBarProgression::Update() {
   if (!ai) return;
   const int count = static_cast<int>(nodeArray.size());
   const float progress = ai->GetProgress();
+  // The colours follow the number of filled marks, which changes on whole steps only: while it,
+  // the filled colour and the marks in place stay as last painted, so do the colours.
+  const int filled = FilledMarkCount(count, progress);
+  if (filled == paintedFilled_ && baseColor == paintedBase_ && MarksAsPainted()) return;
+  bool everySpritePainted = true;
   for (int i = 0; i < count; ++i) {
     const GameObject* mark = nodeArray[static_cast<std::size_t>(i)].Get();
     if (!mark) continue;
     if (SpriteRenderer* sprite = SpriteOf(static_cast<std::size_t>(i), *mark))
       sprite->color = TargetingMarkColor(i, count, progress, baseColor);
+    else
+      everySpritePainted = false;  // a sprite added to it later must be painted then
   }
+  paintedFilled_ = everySpritePainted ? filled : -1;
+  paintedBase_ = baseColor;
+}
+
+bool ProgressBarProgression::MarksAsPainted() const {
+  if (sprites_.size() != nodeArray.size()) return false;
+  for (std::size_t i = 0; i < nodeArray.size(); ++i)
+    if (nodeArray[i].handle() != sprites_[i].mark) return false;
+  return true;
 }
 
 }  // namespace lc

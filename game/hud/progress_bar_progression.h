@@ -46,7 +46,11 @@ class ProgressBarProgression : public Behaviour {
     Ref<SpriteRenderer> sprite;
   };
   SpriteRenderer* SpriteOf(std::size_t index, const GameObject& mark);
+  // Whether each place holds the mark it held when the colours were last painted.
+  bool MarksAsPainted() const;
   std::vector<MarkSprite> sprites_;
+  int paintedFilled_ = -1;  // filled marks when last painted; -1 until all were painted
+  Vec4 paintedBase_{0};
 };
 
 }  // namespace lc

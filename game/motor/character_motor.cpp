@@ -237,9 +237,12 @@ void CharacterMotor::InputReload() {
 
 Gun* CharacterMotor::GetGun() const {
   if (CurrentWeapon < 1 || CurrentWeapon > static_cast<int>(Weapons.size())) return nullptr;
-  const GameObject* item = Weapons[static_cast<std::size_t>(CurrentWeapon - 1)].Item.Get();
+  const Ref<GameObject>& itemRef = Weapons[static_cast<std::size_t>(CurrentWeapon - 1)].Item;
+  // The kept gun lives only while the object it sits on does (an object's components leave
+  // the table before it), so the same item handle need not be looked up again.
+  if (Gun* gun = gun_.Get(); gun && itemRef.handle() == gunItem_) return gun;
+  const GameObject* item = itemRef.Get();
   if (!item) return nullptr;
-  if (Gun* gun = gun_.Get(); gun && item->handle() == gunItem_) return gun;
   gunItem_ = item->handle();
   gun_.Set(item->GetComponent<Gun>());
   return gun_.Get();

@@ -26,10 +26,18 @@ void Cover::Awake() {
 }
 
 Vec3 Cover::Forward() const {
-  Vec3 f = transform().forward();
+  // Asked by every character near it in most frames, while covers hardly ever turn. The matrix
+  // is read first so that the next change moves the count again.
+  const Transform& t = transform();
+  t.localToWorldMatrix();
+  if (forwardKnown_ && forwardChanges_ == t.changeCount()) return forward_;
+  Vec3 f = t.forward();
   f.y = 0;
   const float len = Magnitude(f);
-  return len > 1e-5f ? f / len : kForward;
+  forward_ = len > 1e-5f ? f / len : kForward;
+  forwardChanges_ = t.changeCount();
+  forwardKnown_ = true;
+  return forward_;
 }
 
 float Cover::Height() const {

@@ -7,6 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace lc {
@@ -29,7 +30,10 @@ class Cover : public Behaviour {
 
   // Horizontal facing, unit length: from the sheltered strip over the obstacle.
   Vec3 Forward() const;
-  Vec3 Right() const { return Vec3(Forward().z, 0, -Forward().x); }
+  Vec3 Right() const {
+    const Vec3 f = Forward();
+    return Vec3(f.z, 0, -f.x);
+  }
   // Height of the sheltering box above its base (world units; 0 without a box).
   float Height() const;
   // Lower than `tallThreshold` metres: a character crouches behind it.
@@ -41,6 +45,10 @@ class Cover : public Behaviour {
 
  private:
   Ref<BoxCollider> box_;
+  // Forward() as of the transform's change count it was worked out at.
+  mutable Vec3 forward_{0, 0, 1};
+  mutable std::uint32_t forwardChanges_ = 0;
+  mutable bool forwardKnown_ = false;
 };
 
 // Whether `coverObject` stands between `attacker` and `target` on a ray at waist height through

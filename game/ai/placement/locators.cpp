@@ -40,9 +40,9 @@ void Locators::Start() {
   rect_.Set(GetComponent<RectTransform>());
 }
 
-bool Locators::InZone(Vec2 pixel) const {
-  if (const GameplayZone* zone = visibleZone.Get()) return zone->isInside(pixel);
-  return InsideColliderBounds(zoneCollider.Get(), pixel);
+const BoxCollider2D* Locators::FrameCollider() const {
+  if (const GameplayZone* zone = visibleZone.Get()) return zone->collider();
+  return zoneCollider.Get();
 }
 
 void Locators::ShowImages(bool show) {
@@ -60,8 +60,13 @@ void Locators::Update() {
   const BoxCollider2D* zone = zoneCollider.Get();
   if (!camera || !zone) return;
 
+  // The frame's box is taken once: moving the marker below does not move the frame.
+  const BoxCollider2D* frameCollider = FrameCollider();
+  const ui::Rect frame = frameCollider ? frameCollider->bounds() : ui::Rect{};
+  const auto inZone = [&](Vec2 pixel) { return frameCollider && frame.Contains(pixel); };
+
   const Vec3 p = camera->WorldToScreenPoint(motor->Body());
-  if (InZone(Vec2(p))) {
+  if (inZone(Vec2(p))) {
     ShowImages(false);
     return;
   }
@@ -78,10 +83,10 @@ void Locators::Update() {
   const Vec3& tr = locatorVertices[2];
   const Vec3 x((tr.x - bl.x) / 2 + kEdgeGap, 0, 0);
   const Vec3 y(0, (tr.y - bl.y) / 2 + kEdgeGap, 0);
-  const bool blIn = InZone(Vec2(locatorVertices[0]));
-  const bool tlIn = InZone(Vec2(locatorVertices[1]));
-  const bool trIn = InZone(Vec2(locatorVertices[2]));
-  const bool brIn = InZone(Vec2(locatorVertices[3]));
+  const bool blIn = inZone(Vec2(locatorVertices[0]));
+  const bool tlIn = inZone(Vec2(locatorVertices[1]));
+  const bool trIn = inZone(Vec2(locatorVertices[2]));
+  const bool brIn = inZone(Vec2(locatorVertices[3]));
 
   // Push the marker out through the side (or corner) of the frame it overlaps.
   Vec3 move(0);

@@ -34,7 +34,8 @@ class Locators : public Behaviour {
   static void Reflect(TypeBuilder<Locators>&) {}
 
  private:
-  bool InZone(Vec2 pixel) const;
+  // The box of the aiming frame the enemy is tested against.
+  const BoxCollider2D* FrameCollider() const;
   void ShowImages(bool show);
 
   Ref<LocatorManager> locatorsManager;

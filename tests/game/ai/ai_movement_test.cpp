@@ -10,6 +10,7 @@
 #include "engine/nav/nav_mesh_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/register_render.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/box_collider_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_components.h"
@@ -252,6 +253,30 @@ TEST_F(AIScreenTest, SeenInThePlacementZoneItStopsShowsItselfAndRelocates) {
   }
   EXPECT_TRUE(walkEnded);
   EXPECT_EQ(ai.state(), AIState::fight);
+}
+
+// An enemy's renderers are on while it is seen and off otherwise, through every change.
+TEST_F(AIScreenTest, RenderersFollowWhetherTheEnemyIsSeen) {
+  ScreenZone("Aiming");
+  MakePlayer();
+  BoxCollider& wall = Box("Wall", Vec3(0, 1, 5), Vec3(6, 2, 0.5f));
+  AIController& ai = MakeNavEnemy(Vec3(2, 0, 12));
+  GameObject& body = world().CreateObject("Body");
+  body.transform().SetParent(&ai.transform(), false);
+  SpriteRenderer& sprite = body.AddComponent<SpriteRenderer>();
+  const struct {
+    Vec3 wallAt;
+    bool shown;
+  } steps[] = {{Vec3(0, 1, 5), false},
+               {Vec3(0, 1, 40), true},
+               {Vec3(0, 1, 5), false},
+               {Vec3(0, 1, 40), true}};
+  for (const auto& s : steps) {
+    wall.transform().SetPosition(s.wallAt);
+    Frames(3);
+    EXPECT_EQ(ai.isVisible, s.shown);
+    EXPECT_EQ(sprite.enabled(), s.shown);
+  }
 }
 
 // A visible far-zone enemy holds fire at a player his cover shields unless it stands in the

@@ -105,6 +105,27 @@ TEST_F(TargetingRingTest, ReplacedMarkIsColouredInItsPlace) {
   EXPECT_EQ(old.GetComponent<SpriteRenderer>()->color, Vec4(1));  // as the first frame left it
 }
 
+// The ring paints again only when the filled count changes, but a mark that gets its sprite late
+// or takes another's place while the meter stands still is painted all the same.
+TEST_F(TargetingRingTest, LateSpriteAndSwappedMarkArePaintedWithTheMeterStill) {
+  ProgressBarProgression& ring = MakeRing(2);
+  GameObject& bare = world().CreateObject("Bare Mark");
+  ring.nodeArray.emplace_back(&bare);
+  ai_->SetProgress(40);
+  Step();
+  Step();
+  bare.AddComponent<SpriteRenderer>().color = Vec4(0.5f);
+  Step();
+  EXPECT_EQ(Pattern(ring), "FW-");
+
+  GameObject& swapped = world().CreateObject("Swapped Mark");
+  swapped.AddComponent<SpriteRenderer>().color = Vec4(0.5f);
+  ring.nodeArray[0].Set(&swapped);
+  ai_->SetProgress(45);  // the same whole step
+  Step();
+  EXPECT_EQ(Pattern(ring), "FW-");
+}
+
 // A ring without a meter above it, or without marks, leaves its marks as they are.
 TEST_F(TargetingRingTest, RingWithoutMeterOrMarksDoesNothing) {
   GameObject& loose = world().CreateObject("Loose Ring");

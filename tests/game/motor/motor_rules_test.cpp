@@ -299,6 +299,27 @@ TEST_F(MotorRulesTest, DeadBodyMovedReadsTheGroundAgain) {
   EXPECT_TRUE(enemy.IsGrounded());
 }
 
+// A cover faces its new way as soon as it (or what it hangs from) turns, however many turns came
+// since it was last asked.
+TEST_F(MotorRulesTest, CoverFacingFollowsItsTurns) {
+  Cover& cover = MakeCover(3, 1.0f, false);
+  const auto near = [](const Vec3& a, const Vec3& b) { return glm::distance(a, b) < 1e-5f; };
+  EXPECT_TRUE(near(cover.Forward(), Vec3(0, 0, 1)));
+  Transform& t = cover.transform();
+  t.SetRotation(AngleAxis(90, kUp));
+  EXPECT_TRUE(near(cover.Forward(), Vec3(1, 0, 0)));
+  t.SetRotation(AngleAxis(45, kUp));
+  t.SetRotation(AngleAxis(180, kUp));  // two turns, nothing read between them
+  EXPECT_TRUE(near(cover.Forward(), Vec3(0, 0, -1)));
+  EXPECT_TRUE(near(cover.Right(), Vec3(-1, 0, 0)));
+
+  GameObject& stand = world().CreateObject("Stand");
+  t.SetParent(&stand.transform());
+  EXPECT_TRUE(near(cover.Forward(), Vec3(0, 0, -1)));
+  stand.transform().SetRotation(AngleAxis(90, kUp));
+  EXPECT_TRUE(near(cover.Forward(), Vec3(-1, 0, 0)));
+}
+
 TEST_F(MotorRulesTest, ReloadMakesTheGunUnreadyForItsReloadTime) {
   CharacterMotor& hero = MakeCharacter("Hero", "Player", Vec3(0));
   Gun& gun = GiveGun(hero);
