@@ -1,8 +1,7 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
-
-#include <glm/gtc/matrix_transform.hpp>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -44,14 +43,49 @@ void Transform::Invalidate() {
   for (Transform* child : children_) child->Invalidate();
 }
 
-const Mat4& Transform::localToWorldMatrix() const {
-  if (worldStale_) {
-    const Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                       glm::scale(Mat4(1), localScale_);
-    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-    worldStale_ = false;
+namespace {
+
+// Four floats in the compiler's own vector type (SSE or NEON registers, or plain code without
+// them): a moving object's matrix is rebuilt every frame, a column at a time.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes Column(const Mat4& m, int j) {
+  Lanes v;
+  std::memcpy(&v, &m[j], sizeof v);
+  return v;
+}
+
+void SetColumn(Mat4& m, int j, Lanes v, float w) {
+  v[3] = w;
+  std::memcpy(&m[j], &v, sizeof v);
+}
+
+}  // namespace
+
+// Rotation times scale fills the upper 3×3 and the position the last column; a parent's last row
+// is always (0, 0, 0, 1), so its product needs three columns of three terms. Each entry is the
+// same sum, in the same order, as translate · rotate · scale and the full parent product, less
+// the terms known to be zero: only the sign of a zero entry can differ from those products.
+void Transform::RebuildWorld() const {
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  const Vec3 c0 = r[0] * localScale_.x;
+  const Vec3 c1 = r[1] * localScale_.y;
+  const Vec3 c2 = r[2] * localScale_.z;
+  const Vec3& lp = localPosition_;
+  if (!parent_) {
+    world_[0] = Vec4(c0, 0);
+    world_[1] = Vec4(c1, 0);
+    world_[2] = Vec4(c2, 0);
+    world_[3] = Vec4(lp, 1);
+  } else {
+    const Mat4& p = parent_->localToWorldMatrix();
+    const Lanes p0 = Column(p, 0), p1 = Column(p, 1), p2 = Column(p, 2), p3 = Column(p, 3);
+    SetColumn(world_, 0, p0 * c0.x + p1 * c0.y + p2 * c0.z, 0);
+    SetColumn(world_, 1, p0 * c1.x + p1 * c1.y + p2 * c1.z, 0);
+    SetColumn(world_, 2, p0 * c2.x + p1 * c2.y + p2 * c2.z, 0);
+    SetColumn(world_, 3, p0 * lp.x + p1 * lp.y + p2 * lp.z + p3, 1);
   }
-  return world_;
+  worldStale_ = false;
 }
 
 Mat4 Transform::worldToLocalMatrix() const {
@@ -60,7 +94,9 @@ Mat4 Transform::worldToLocalMatrix() const {
 
 Vec3 Transform::TransformPoint(const Vec3& p) const {
   if (!parent_) return localPosition_ + localRotation_ * (localScale_ * p);
-  return Vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
+  // The rows of the matrix product that a point needs, summed as that product sums them.
+  const Mat4& m = localToWorldMatrix();
+  return (Vec3(m[0]) * p.x + Vec3(m[1]) * p.y) + (Vec3(m[2]) * p.z + Vec3(m[3]));
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {

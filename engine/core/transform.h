@@ -58,7 +58,11 @@ class Transform {
   Vec3 up() const { return rotation() * kUp; }
   void SetForward(const Vec3& f) { SetRotation(LookRotation(f)); }
 
-  const Mat4& localToWorldMatrix() const;
+  // Asked for by every renderer, collider and camera every frame: the clean case stays inline.
+  const Mat4& localToWorldMatrix() const {
+    if (worldStale_) RebuildWorld();
+    return world_;
+  }
   // Moves on when the world matrix may have changed (this transform or one above it was set).
   // A reader that keeps a copy of the matrix compares counts instead of matrices, provided it
   // reads the matrix whenever the count moved: the count moves once per change seen after the
@@ -96,6 +100,7 @@ class Transform {
   // Marks this matrix and every one below it stale. A stale transform's descendants are always
   // stale too (a matrix is rebuilt only after its parent's), so the walk stops at the first one.
   void Invalidate();
+  void RebuildWorld() const;
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

@@ -24,14 +24,8 @@ struct BoundingBox {
   }
 };
 
-// The world box of a local box under `m` (rotation and scale grow it to stay axis aligned).
-inline BoundingBox TransformBox(const BoundingBox& local, const Mat4& m) {
-  const Vec3 c = Vec3(m * Vec4(local.center(), 1.0f));
-  const Vec3 e = local.extents();
-  const Vec3 world{std::abs(m[0][0]) * e.x + std::abs(m[1][0]) * e.y + std::abs(m[2][0]) * e.z,
-                   std::abs(m[0][1]) * e.x + std::abs(m[1][1]) * e.y + std::abs(m[2][1]) * e.z,
-                   std::abs(m[0][2]) * e.x + std::abs(m[1][2]) * e.y + std::abs(m[2][2]) * e.z};
-  return BoundingBox::FromCenterExtents(c, world);
-}
+// The world box of a local box under an affine `m` (rotation and scale grow it to stay axis
+// aligned): the centre moved by `m` and the half size through |m|.
+BoundingBox TransformBox(const BoundingBox& local, const Mat4& m);
 
 }  // namespace lc

@@ -88,12 +88,17 @@ Mat4 Camera::projectionMatrix() const {
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
-  const Vec4 view = CachedView() * Vec4(world, 1);
-  const Vec4 clip = CachedProjection() * view;
+  // Game code projects every enemy every frame. The view's rows are summed as the matrix
+  // product sums them; the perspective matrix only scales x and y and puts the view's z in w, so
+  // its zero terms are left out (they could only change the sign of a zero).
+  const Mat4& v = CachedView();
+  const Mat4& p = CachedProjection();
+  const Vec3 view =
+      (Vec3(v[0]) * world.x + Vec3(v[1]) * world.y) + (Vec3(v[2]) * world.z + Vec3(v[3]));
   // A point in the camera's plane has no projection; keep it finite, on its side of the plane.
-  float w = clip.w;
+  float w = view.z;
   if (std::abs(w) < 1e-6f) w = w < 0 ? -1e-6f : 1e-6f;
-  return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
+  return {p[0][0] * view.x / w * 0.5f + 0.5f, p[1][1] * view.y / w * 0.5f + 0.5f, view.z};
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {

@@ -19,6 +19,15 @@ class Frustum {
 
  private:
   std::array<Vec4, 6> planes_{};  // (normal, d), normal pointing inside
+  // The same planes by component, four to a block (the second block's last two are zero and
+  // pass everything), each normal split into its positive and negative parts: the furthest
+  // corner of a box along a normal is then max · positive + min · negative, for four planes at
+  // once and with no choice per axis.
+  struct PlaneBlock {
+    alignas(16) std::array<float, 4> px{}, py{}, pz{}, nx{}, ny{}, nz{}, d{};
+    friend bool operator==(const PlaneBlock&, const PlaneBlock&) = default;
+  };
+  std::array<PlaneBlock, 2> blocks_{};
 };
 
 }  // namespace lc

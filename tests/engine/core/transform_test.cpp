@@ -2,6 +2,10 @@
 // conventions and LookRotation.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <glm/gtc/matrix_access.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/string_cast.hpp>
 
 #include "core_test_support.h"
@@ -116,6 +120,54 @@ TEST_F(Transforms, PointConversionsRoundTripThroughAChain) {
     EXPECT_TRUE(Near(t.InverseTransformPoint(w), p, 1e-3f));
   }
   EXPECT_TRUE(Near(t.TransformPoint(Vec3(0)), t.position(), 1e-4f));
+}
+
+// The world matrix is built from the rotation's 3×3, the scale and the position instead of
+// multiplying translate · rotate · scale and the parent's matrix; it must give the same entries
+// (a zero entry may differ in sign, which == ignores) and a last row of exactly (0, 0, 0, 1),
+// for turned, mirrored and flattened transforms at every depth of a chain.
+TEST_F(Transforms, TheWorldMatrixIsTheProductOfTranslateRotateScaleAndTheParents) {
+  struct Level {
+    Vec3 position, euler, scale;
+  };
+  const std::vector<std::vector<Level>> chains = {
+      {{{0, 0, 0}, {0, 0, 0}, {1, 1, 1}}},
+      {{{3, -2, 7}, {0, 90, 0}, {2, 2, 2}}, {{1, 2, 3}, {20, 45, 10}, {1, 3, 0.5f}}},
+      {{{-1, 0.5f, 2}, {-30, 200, 5}, {-1, 1, 1}}, {{0.25f, 0, -4}, {90, 30, 40}, {-2, -0.5f, 3}}},
+      {{{5, 5, 5}, {89, 45, -20}, {0, 1, 1}}, {{1, 1, 1}, {0, 0, 90}, {1, 0, 0}}},
+      {{{10, 0, -4}, {0, 90, 0}, {2, 2, 2}},
+       {{1, 2, 3}, {0, 30, 0}, {1, 3, 1}},
+       {{-1, 0.5f, 2}, {-30, 10, 0}, {0.5f, -2, 1}}},
+      {{{0.1f, -0.3f, 1e4f}, {170, 359, -90}, {1e-3f, 1e3f, -7}},
+       {{-1e3f, 2, 0}, {-90, 10, 25}, {0, 0, 0}},
+       {{1, 1, 1}, {10, 20, 30}, {4, 4, 4}}},
+  };
+  for (const std::vector<Level>& chain : chains) {
+    GameObject* above = nullptr;
+    Mat4 expected(1);
+    for (const Level& level : chain) {
+      GameObject& go = Make("Link", above);
+      Transform& t = go.transform();
+      t.SetLocalPosition(level.position);
+      t.SetLocalEulerAngles(level.euler);
+      t.SetLocalScale(level.scale);
+      expected =
+          expected * (glm::translate(Mat4(1), t.localPosition()) *
+                      glm::mat4_cast(t.localRotation()) * glm::scale(Mat4(1), t.localScale()));
+      const Mat4& m = t.localToWorldMatrix();
+      SCOPED_TRACE(glm::to_string(level.euler) + " " + glm::to_string(level.scale));
+      for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 3; ++r)
+          EXPECT_EQ(m[c][r], expected[c][r]) << "column " << c << " row " << r;
+      EXPECT_EQ(glm::row(m, 3), Vec4(0, 0, 0, 1));
+      // Under a parent a point goes through the matrix (a root turns it by the quaternion).
+      if (above) {
+        for (const Vec3 p : {Vec3(0), Vec3(1, -2, 3), Vec3(-5, 0.25f, 700)})
+          EXPECT_EQ(t.TransformPoint(p), Vec3(expected * Vec4(p, 1)));
+      }
+      above = &go;
+    }
+  }
 }
 
 TEST(EulerAngles, YawTurnsRightAndPitchLooksDown) {

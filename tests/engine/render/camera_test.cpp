@@ -68,6 +68,26 @@ TEST_F(CameraTest, ScreenAndWorldConversionsAgree) {
   ExpectNear(centre.direction, cam.transform().forward(), 1e-5f);
 }
 
+// Projection skips the perspective matrix's zero terms; the answer must still be the one the two
+// full matrix products give, to the bit, in front of, behind and in the plane of the camera.
+TEST_F(CameraTest, ProjectingAPointMatchesTheFullMatrixProducts) {
+  GameObject& rig = Make("Rig", {3, 1, -2}, {0, 40, 0});
+  Camera& cam = MakeCamera({0, 8, -4}, {50, 10, 5});
+  cam.transform().SetParent(&rig.transform());
+  cam.fieldOfView = 45;
+  const Vec3 inPlane = cam.transform().position() + cam.transform().right() * 2.0f;
+  for (const Vec3 p :
+       {Vec3(0), Vec3(10, -3, 25), Vec3(-40, 2, -30), Vec3(1e3f, 5, 1e3f), inPlane}) {
+    SCOPED_TRACE(testing::Message() << p.x << "," << p.y << "," << p.z);
+    const Vec4 view = cam.worldToCameraMatrix() * Vec4(p, 1);
+    const Vec4 clip = cam.projectionMatrix() * view;
+    float w = clip.w;
+    if (std::abs(w) < 1e-6f) w = w < 0 ? -1e-6f : 1e-6f;
+    const Vec3 expected{clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
+    EXPECT_EQ(cam.WorldToViewportPoint(p), expected);
+  }
+}
+
 // Points behind the camera project mirrored, with a negative depth, and stay finite; a point in
 // the camera's own plane does not divide by zero.
 TEST_F(CameraTest, PointsBehindTheCameraHaveNegativeDepth) {
