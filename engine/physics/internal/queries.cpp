@@ -1,6 +1,7 @@
-// Ray casts, overlaps and sweeps over the broadphase. Candidates come from Bullet's tree; the
-// primitive shapes are then tested exactly here (faster and more precise than the generic
-// convex cast), meshes by Bullet's triangle ray test.
+// Ray casts, overlaps and sweeps. Rays and overlaps take their candidates from the query index
+// (the static colliders' trees, and a grid of them for vertical rays) and from the few moving
+// objects one by one; the primitive shapes are then tested exactly here (faster and more
+// precise than the generic convex cast), meshes by Bullet's triangle ray test.
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +17,8 @@ namespace {
 
 // Longest cast: an "infinite" ray stops here, so fractions keep their precision.
 constexpr float kMaxCastDistance = 1e5f;
+// A vertical ray sorts the items of its grid cell on the stack; a crowded cell takes the tree.
+constexpr int kMaxColumn = 32;
 
 float After(float f) {
   return std::nextafter(f, 4.0f);
@@ -44,6 +47,11 @@ bool BoxesTouch(const btVector3& min0, const btVector3& max0, const btVector3& m
          max0.y() >= min1.y() && min0.z() <= max1.z() && max0.z() >= min1.z();
 }
 
+bool BoxesTouch(const QueryIndex::Node& n, const btVector3& min, const btVector3& max) {
+  return n.min[0] <= max.x() && n.max[0] >= min.x() && n.min[1] <= max.y() && n.max[1] >= min.y() &&
+         n.min[2] <= max.z() && n.max[2] >= min.z();
+}
+
 // Calls fn(object) for each object of the tree whose box touches [min, max].
 template <class Fn>
 void ForEachInBox(const QueryIndex::Tree& tree, const btVector3& min, const btVector3& max,
@@ -54,7 +62,7 @@ void ForEachInBox(const QueryIndex::Tree& tree, const btVector3& min, const btVe
   stack[top++] = 0;
   while (top > 0) {
     const QueryIndex::Node& n = tree.nodes[stack[--top]];
-    if (!BoxesTouch(n.min, n.max, min, max)) continue;
+    if (!BoxesTouch(n, min, max)) continue;
     if (n.count > 0) {
       for (int k = 0; k < n.count; ++k) {
         const QueryIndex::Item& item = tree.items[n.first + k];
@@ -67,16 +75,19 @@ void ForEachInBox(const QueryIndex::Tree& tree, const btVector3& min, const btVe
   }
 }
 
-// The inverse direction and signs the slab test of boxes wants.
+// The slab test of boxes against one segment, its inverse direction worked out once.
 struct RaySlab {
-  RaySlab(const btVector3& from, const btVector3& to) : from(from) {
+  RaySlab(const btVector3& from, const btVector3& to) {
     const btVector3 dir = to - from;
+    vertical = dir.x() == 0 && dir.z() == 0;
     for (int i = 0; i < 3; ++i) {
+      origin[i] = from[i];
+      // Finite, so an axis the segment does not move along gives no NaN: a box is then met
+      // from -huge to +huge when the segment lies inside its slab, and never outside it.
       inverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1.0f / dir[i];
-      signs[i] = inverse[i] < 0;
     }
-    // A millimetre wider than the segment, so it never turns away a box the slab test below
-    // would take by rounding.
+    // A millimetre wider than the segment, so it never turns away a box the slab test would
+    // take by rounding.
     const btVector3 slack(1e-3f, 1e-3f, 1e-3f);
     around[0] = from;
     around[0].setMin(to);
@@ -85,37 +96,34 @@ struct RaySlab {
     around[1].setMax(to);
     around[1] += slack;
   }
-  // Whether the segment meets the box at a fraction in [0, limit]; `entry` is where it enters
-  // (negative when it starts inside).
-  [[gnu::always_inline]] bool Enters(const btVector3& min, const btVector3& max, float limit,
+  // Whether the segment meets the box [lo, hi] at a fraction in [0, limit]; `entry` is where
+  // it enters (negative when it starts inside). Min and max instead of branches on the
+  // direction's signs: the same values either way.
+  [[gnu::always_inline]] bool Enters(const float* lo, const float* hi, float limit,
                                      float& entry) const {
-    if (!Touches(min, max)) return false;
-    const btVector3* bounds[2] = {&min, &max};
-    float tmin = ((*bounds[signs[0]]).x() - from.x()) * inverse.x();
-    float tmax = ((*bounds[1 - signs[0]]).x() - from.x()) * inverse.x();
-    const float ymin = ((*bounds[signs[1]]).y() - from.y()) * inverse.y();
-    const float ymax = ((*bounds[1 - signs[1]]).y() - from.y()) * inverse.y();
-    if (tmin > ymax || ymin > tmax) return false;
-    tmin = std::max(tmin, ymin);
-    tmax = std::min(tmax, ymax);
-    const float zmin = ((*bounds[signs[2]]).z() - from.z()) * inverse.z();
-    const float zmax = ((*bounds[1 - signs[2]]).z() - from.z()) * inverse.z();
-    if (tmin > zmax || zmin > tmax) return false;
-    tmin = std::max(tmin, zmin);
-    tmax = std::min(tmax, zmax);
-    if (tmin > limit || tmax < 0) return false;
-    entry = tmin;
-    return true;
+    float tNear = -BT_LARGE_FLOAT, tFar = BT_LARGE_FLOAT;
+    for (int i = 0; i < 3; ++i) {
+      const float t1 = (lo[i] - origin[i]) * inverse[i];
+      const float t2 = (hi[i] - origin[i]) * inverse[i];
+      tNear = std::max(tNear, std::min(t1, t2));
+      tFar = std::min(tFar, std::max(t1, t2));
+    }
+    entry = tNear;
+    return (tNear <= tFar) & (tNear <= limit) & (tFar >= 0);
   }
-  // Most boxes lie off the segment's own box: a few compares turn those away.
+  bool Enters(const btVector3& min, const btVector3& max, float limit, float& entry) const {
+    const float lo[3] = {min.x(), min.y(), min.z()}, hi[3] = {max.x(), max.y(), max.z()};
+    return Enters(lo, hi, limit, entry);
+  }
+  // Most moving objects lie off the segment's own box: a few compares turn those away.
   [[gnu::always_inline]] bool Touches(const btVector3& min, const btVector3& max) const {
     return min.x() <= around[1].x() && max.x() >= around[0].x() && min.y() <= around[1].y() &&
            max.y() >= around[0].y() && min.z() <= around[1].z() && max.z() >= around[0].z();
   }
-  btVector3 from;
-  btVector3 inverse;
-  btVector3 around[2];  // the segment's box, a little wider
-  unsigned int signs[3];
+  float origin[3];
+  float inverse[3];
+  btVector3 around[2];    // the segment's box, a little wider
+  bool vertical = false;  // along the Y axis alone: ground probes
 };
 
 class RayCollector {
@@ -125,32 +133,64 @@ class RayCollector {
       : from_(from), to_(to), dir_(to - from), slab_(from, to), mask_(mask), q_(q), all_(all) {}
 
   // The fraction of the segment beyond which nothing more is wanted.
-  float Limit() const { return all_ ? 1.0f : std::min(best.fraction, 1.0f); }
+  float Limit() const { return limit_; }
   bool wantsTriggers() const { return q_ == QueryTriggers::Collide; }
 
-  // `boxTested`: the caller has already found the segment entering the proxy's box.
-  void Leaf(const btBroadphaseProxy* proxy, bool boxTested) {
+  // A moving object whose box may meet the segment.
+  void Object(const btCollisionObject* o) {
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     float entry = 0;
-    if (!boxTested && !slab_.Enters(proxy->m_aabbMin, proxy->m_aabbMax, Limit(), entry)) return;
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!slab_.Enters(proxy->m_aabbMin, proxy->m_aabbMax, limit_, entry)) return;
     if (!ObjectMayPass(o, mask_, q_)) return;
     ForEachShape(o, [&](const btCollisionShape* shape, const btTransform& pose) {
-      Test(*static_cast<Collider*>(shape->getUserPointer()), o, pose);
+      auto* c = static_cast<Collider*>(shape->getUserPointer());
+      if (WorldImpl::Accepts(*c, mask_, q_) && !StartsWellInside(*c, pose))
+        Test(*c, o, pose, pose.inverse());
     });
+  }
+
+  // A static item whose box the segment enters.
+  void Item(const QueryIndex::Item& item) {
+    if (!item.collider) {
+      Object(item.object);
+      return;
+    }
+    if (WorldImpl::Accepts(*item.collider, mask_, q_))
+      Test(*item.collider, item.object, item.object->getWorldTransform(), item.toLocal);
   }
 
   const RaySlab& slab() const { return slab_; }
   CastHit best;
 
  private:
-  void Test(Collider& c, const btCollisionObject* o, const btTransform& pose) {
-    if (!WorldImpl::Accepts(c, mask_, q_)) return;
+  // Most rays a character casts start inside its own capsule, which the exact test then turns
+  // away. Seen from the world frame, a start that deep inside (1 % of the radius, far beyond
+  // any rounding) is one the exact test calls inside too; the rest take the exact test.
+  bool StartsWellInside(const Collider& c, const btTransform& pose) const {
+    const Primitive& p = WorldImpl::StateOf(c).primitive;
+    float halfHeight = 0;
+    int axis = 0;
+    if (p.kind == ColliderShape::Capsule) {
+      halfHeight = p.halfHeight;
+      axis = p.axis;
+    } else if (p.kind != ColliderShape::Sphere) {
+      return false;
+    }
+    const btMatrix3x3& basis = pose.getBasis();
+    const btVector3 along(basis[0][axis], basis[1][axis], basis[2][axis]);
+    const btVector3 v = from_ - pose.getOrigin();
+    const float s = std::clamp(v.dot(along), -halfHeight, halfHeight);
+    const float inner = p.radius * 0.99f;
+    return (v - along * s).length2() < inner * inner;
+  }
+
+  void Test(Collider& c, const btCollisionObject* o, const btTransform& pose,
+            const btTransform& toLocal) {
     const Primitive& p = WorldImpl::StateOf(c).primitive;
     if (p.kind == ColliderShape::Mesh) {
       TestMesh(c, o, pose);
       return;
     }
-    const btTransform toLocal = pose.inverse();
     const btVector3 lo = toLocal(from_);
     const btVector3 ld = toLocal.getBasis() * dir_;
     float t = 0;
@@ -205,6 +245,7 @@ class RayCollector {
       all_->push_back(h);
     } else if (best.Better(t, h.serial)) {
       best = h;
+      limit_ = std::min(best.fraction, 1.0f);
     }
   }
 
@@ -213,6 +254,7 @@ class RayCollector {
   std::uint32_t mask_;
   QueryTriggers q_;
   std::vector<CastHit>* all_;
+  float limit_ = 1.0f;
 };
 
 // The deepest point two shapes share, from one run of their collision algorithm.
@@ -365,44 +407,88 @@ void WorldImpl::ForEachMovingObject(Fn&& fn) const {
 // Bullet's own ray walk visits every box along the whole ray in tree order. This one goes
 // nearest box first and stops looking past the best hit so far, which is most of the cost of a
 // long ray through a furnished room. The few moving objects are looked at one by one, each
-// filtered before its box is.
+// box against the segment's own box before anything else.
 template <class Collector>
 void WorldImpl::RayTraverse(Collector& collector) {
   queryIndex_.Refresh(colliders_);
   const RaySlab& slab = collector.slab();
   const auto walk = [&](const QueryIndex::Tree& tree) {
-    if (tree.empty()) return;
-    rayStack_.clear();
-    auto push = [&](int n) {
-      float entry = 0;
-      if (slab.Enters(tree.nodes[n].min, tree.nodes[n].max, collector.Limit(), entry))
-        rayStack_.push_back({n, entry});
+    const auto enters = [&](const QueryIndex::Node& n, float limit, float& entry) {
+      return slab.Enters(n.min, n.max, limit, entry);
     };
-    push(0);
-    while (!rayStack_.empty()) {
-      const RayStackEntry e = rayStack_.back();
-      rayStack_.pop_back();
+    if (tree.empty()) return;
+    // Depth first, one entry a level at most beyond the root's: sized when the tree grows.
+    if (rayStack_.size() < static_cast<std::size_t>(tree.depth) + 1)
+      rayStack_.resize(static_cast<std::size_t>(tree.depth) + 1);
+    RayStackEntry* const stack = rayStack_.data();
+    const QueryIndex::Node* const nodes = tree.nodes.data();
+    int top = 0;
+    float entry = 0;
+    if (!enters(nodes[0], collector.Limit(), entry)) return;
+    stack[top++] = {0, entry};
+    while (top > 0) {
+      const RayStackEntry e = stack[--top];
       if (e.entry > collector.Limit()) continue;
-      const QueryIndex::Node& n = tree.nodes[e.node];
+      const QueryIndex::Node& n = nodes[e.node];
       if (n.count > 0) {
         // A leaf's box is its one object's own.
-        for (int k = 0; k < n.count; ++k)
-          collector.Leaf(tree.items[n.first + k].object->getBroadphaseHandle(), n.count == 1);
+        for (int k = 0; k < n.count; ++k) collector.Item(tree.items[n.first + k]);
         continue;
       }
-      // Pushes the farther one first, so the nearer one is looked at first.
-      const std::size_t before = rayStack_.size();
-      push(n.first);
-      push(n.first + 1);
-      if (rayStack_.size() == before + 2 && rayStack_[before].entry < rayStack_[before + 1].entry)
-        std::swap(rayStack_[before], rayStack_[before + 1]);
+      const QueryIndex::Node& a = nodes[n.first];
+      const QueryIndex::Node& b = nodes[n.first + 1];
+      float ea = 0, eb = 0;
+      const float limit = collector.Limit();
+      const bool inA = enters(a, limit, ea);
+      const bool inB = enters(b, limit, eb);
+      // The nearer one on top, so it is looked at first.
+      if (inA && inB) {
+        if (ea < eb) {
+          stack[top++] = {n.first + 1, eb};
+          stack[top++] = {n.first, ea};
+        } else {
+          stack[top++] = {n.first, ea};
+          stack[top++] = {n.first + 1, eb};
+        }
+      } else if (inA) {
+        stack[top++] = {n.first, ea};
+      } else if (inB) {
+        stack[top++] = {n.first + 1, eb};
+      }
     }
   };
-  walk(queryIndex_.solids());
-  if (collector.wantsTriggers()) walk(queryIndex_.triggers());
+  // A vertical ray looks only at the items standing in its cell, nearest box first (`found`
+  // holds item indices).
+  const auto column = [&](const QueryIndex::Tree& tree) {
+    const QueryIndex::Grid& g = tree.grid;
+    const auto cell = static_cast<std::size_t>(g.CellOf(slab.origin[0], slab.origin[2]));
+    const int begin = g.starts[cell], end = g.starts[cell + 1];
+    if (end - begin > kMaxColumn) return false;
+    RayStackEntry found[kMaxColumn];
+    int n = 0;
+    for (int k = begin; k < end; ++k) {
+      const QueryIndex::Item& item = tree.items[static_cast<std::size_t>(g.cells[k])];
+      const float lo[3] = {item.min.x(), item.min.y(), item.min.z()};
+      const float hi[3] = {item.max.x(), item.max.y(), item.max.z()};
+      float entry = 0;
+      if (!slab.Enters(lo, hi, collector.Limit(), entry)) continue;
+      int at = n++;
+      for (; at > 0 && found[at - 1].entry > entry; --at) found[at] = found[at - 1];
+      found[at] = {g.cells[k], entry};
+    }
+    for (int k = 0; k < n && found[k].entry <= collector.Limit(); ++k)
+      collector.Item(tree.items[static_cast<std::size_t>(found[k].node)]);
+    return true;
+  };
+  const auto walkTree = [&](const QueryIndex::Tree& tree) {
+    if (tree.empty()) return;
+    if (!slab.vertical || !column(tree)) walk(tree);
+  };
+  walkTree(queryIndex_.solids());
+  if (collector.wantsTriggers()) walkTree(queryIndex_.triggers());
   ForEachMovingObject([&](const btCollisionObject* o) {
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-    if (slab.Touches(proxy->m_aabbMin, proxy->m_aabbMax)) collector.Leaf(proxy, false);
+    if (slab.Touches(proxy->m_aabbMin, proxy->m_aabbMax)) collector.Object(o);
   });
 }
 

@@ -4,10 +4,16 @@
 // through a level full of trigger strips walked most of it; split, a query that ignores
 // triggers never looks at one. Leaves carry the objects' broadphase boxes, so a leaf is a
 // candidate exactly when it was one in Bullet's trees. Internal to engine/physics.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
+
+namespace lc {
+class Collider;
+}
 
 namespace lc::physics_internal {
 
@@ -18,16 +24,42 @@ class QueryIndex {
   struct Item {
     btVector3 min, max;  // the object's broadphase box
     const btCollisionObject* object;
+    // A static collider is one plain shape, so the rays can skip the object's shape list and
+    // the pose inverse per test: both are read when the box is.
+    Collider* collider = nullptr;
+    btTransform toLocal;  // world -> the shape's frame
   };
   // count > 0: a leaf of items [first, first + count); otherwise children first and first + 1.
+  // Plain floats, so a node is half a cache line and two siblings share one.
   struct Node {
-    btVector3 min, max;
+    float min[3] = {0, 0, 0};
+    float max[3] = {0, 0, 0};
     int first = 0;
     int count = 0;
+  };
+  // The items by where they stand on the ground: a vertical ray (the ground probe) looks
+  // only at those whose footprint covers the cell it falls in. Upper nodes of the tree span
+  // most of the floor, so a vertical ray went down through a third of them.
+  struct Grid {
+    float origin[2] = {0, 0};  // x, z of the root box's low corner
+    float scale[2] = {0, 0};   // cells per metre
+    int size[2] = {0, 0};
+    std::vector<int> starts;  // cell c holds cells[starts[c] .. starts[c + 1])
+    std::vector<int> cells;   // item indices
+    // The cell a point falls in; a footprint covering the point covers it (the mapping from
+    // a coordinate to its cell never decreases, and footprints are a little wider than the
+    // boxes, as the slab test is).
+    int CellOf(float x, float z) const { return Coordinate(x, 0) * size[1] + Coordinate(z, 1); }
+    int Coordinate(float v, int axis) const {
+      const float f = std::floor((v - origin[axis]) * scale[axis]);
+      return static_cast<int>(std::clamp(f, 0.0f, static_cast<float>(size[axis] - 1)));
+    }
   };
   struct Tree {
     std::vector<Node> nodes;  // nodes[0] is the root when there are items
     std::vector<Item> items;
+    int depth = 0;  // nodes on the longest path from the root
+    Grid grid;
     bool empty() const { return items.empty(); }
   };
 
@@ -38,15 +70,19 @@ class QueryIndex {
   // A static collider moved: its box is read again and the trees refitted.
   void StaticMoved() { refit_ = true; }
   // Brings the trees up to date with the static colliders among `colliders`.
-  void Refresh(const std::vector<ColliderState*>& colliders);
+  void Refresh(const std::vector<ColliderState*>& colliders) {
+    if (rebuild_ || refit_) Update(colliders);
+  }
 
   const Tree& solids() const { return solids_; }
   const Tree& triggers() const { return triggers_; }
 
  private:
+  void Update(const std::vector<ColliderState*>& colliders);
   void Build(Tree& tree);
-  void BuildRange(Tree& tree, int index, int begin, int end);
+  int BuildRange(Tree& tree, int index, int begin, int end);  // the depth below `index`
   static void Refit(Tree& tree);
+  static void BuildGrid(Tree& tree);
 
   Tree solids_, triggers_;
   std::vector<float> area_;  // scratch of the build

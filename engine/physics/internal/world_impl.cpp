@@ -522,6 +522,28 @@ bool WorldImpl::IsIgnored(const Collider& a, const Collider& b) const {
 
 // ---------------------------------------------------------------- sync and step
 
+void WorldImpl::RefreshBounds(btCollisionObject& o) const {
+  // As the step computes them: the contact threshold around the shape, and a body's sweep to
+  // where it is predicted.
+  const btCollisionShape& shape = *o.getCollisionShape();
+  btVector3 min, max;
+  shape.getAabb(o.getWorldTransform(), min, max);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                            gContactBreakingThreshold);
+  min -= threshold;
+  max += threshold;
+  if (world_->getDispatchInfo().m_useContinuous &&
+      o.getInternalType() == btCollisionObject::CO_RIGID_BODY && !o.isStaticOrKinematicObject()) {
+    btVector3 sweptMin, sweptMax;
+    shape.getAabb(o.getInterpolationWorldTransform(), sweptMin, sweptMax);
+    min.setMin(sweptMin - threshold);
+    max.setMax(sweptMax + threshold);
+  }
+  btBroadphaseProxy& proxy = *o.getBroadphaseHandle();
+  proxy.m_aabbMin = min;
+  proxy.m_aabbMax = max;
+}
+
 void WorldImpl::PlaceFollower(ColliderState& s) {
   Collider& c = *s.collider;
   if (c.transform().lossyScale() != s.builtScale) {
@@ -530,7 +552,7 @@ void WorldImpl::PlaceFollower(ColliderState& s) {
     return;
   }
   s.object->setWorldTransform(ShapePose(c));
-  world_->updateSingleAabb(s.object.get());
+  RefreshBounds(*s.object);
 }
 
 void WorldImpl::SyncBody(BodyState& b) {
@@ -554,7 +576,7 @@ void WorldImpl::SyncBody(BodyState& b) {
     b.writtenRotation = q;
     b.pendingWrite = false;
   }
-  world_->updateSingleAabb(b.body.get());
+  RefreshBounds(*b.body);
 }
 
 void WorldImpl::Sync() {
@@ -631,7 +653,8 @@ void WorldImpl::Step(float dt) {
   // A few steps later the broadphase has moved it to its fixed set: rebuild both trees then.
   if (treeRebuildIn_ > 0 && --treeRebuildIn_ == 0) broadphase_->optimize();
   for (BodyState* b : bodies_) WriteBack(*b);
-  // Triggers are tested where everything stands after the step.
+  // Triggers are tested where everything stands after the step; Bullet's refresh of every awake
+  // object's bounds puts the followers in the tree.
   for (ColliderState* s : colliders_)
     if (s->role == Role::Follower) PlaceFollower(*s);
   world_->updateAabbs();

@@ -237,6 +237,11 @@ class WorldImpl {
   void RebuildBodyShape(BodyState& s);
   void AddBodyToWorld(BodyState& s);
   void PlaceFollower(ColliderState& s);
+  // The bounds the queries read of a body or follower where it stands now. Its place in the
+  // broadphase's tree waits for the step, which re-bounds every awake object (these never
+  // sleep) before it looks for pairs: doing it here as well would do the tree's work twice for
+  // every moved body.
+  void RefreshBounds(btCollisionObject& o) const;
   void SyncBody(BodyState& s);
   void WriteBack(BodyState& s);
   void GatherContacts();

@@ -76,6 +76,35 @@ TEST_F(PhysicsTest, AKinematicBodyMovesWhereToldAndPushesOthersAside) {
   EXPECT_GT(crate.transform().position().x, 2.9f);  // shoved ahead, never through
 }
 
+// Between steps the queries see a moved body, and a trigger riding on it, where the game put
+// them; the step after finds the contacts there.
+TEST_F(PhysicsTest, AMovedBodyIsFoundAtOnceAndTouchesWhereItWasPut) {
+  RegisterContactRecorder();
+  Box("Floor", {10, -0.5f, 0}, {4, 1, 4});
+  BoxCollider& crate = Box("Crate", {0, 3, 0});
+  crate.gameObject().AddComponent<Rigidbody>().SetUseGravity(false);
+  auto& seen = crate.gameObject().AddComponent<ContactRecorder>();
+  SphereCollider& sensor = Sphere("Sensor", {0, 3, 2}, 0.5f);
+  sensor.SetIsTrigger(true);
+  sensor.transform().SetParent(&crate.transform(), true);
+  Step(2);
+
+  crate.transform().SetPosition({10, 0.5f, 0});
+  world_.Step(world_.time().fixedDeltaTime / 4);  // a frame without a physics step
+  EXPECT_TRUE(seen.entries.empty());
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({10, 5, 0}, -kUp, hit));
+  EXPECT_EQ(hit.collider, &crate);
+  EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
+  EXPECT_FALSE(Physics::Raycast({0, 5, 0}, -kUp, 10));
+  EXPECT_TRUE(Physics::CheckSphere({10, 0.5f, 2}, 0.1f, ~0u, QueryTriggers::Collide));
+  EXPECT_FALSE(Physics::CheckSphere({0, 3, 2}, 0.1f, ~0u, QueryTriggers::Collide));
+
+  Step(2);
+  EXPECT_EQ(seen.Names(), std::vector<std::string>{"collision enter Floor"});
+  EXPECT_EQ(crate.transform().position(), Vec3(10, 0.5f, 0));
+}
+
 TEST_F(PhysicsTest, ABodyAddedAfterItsCollidersTakesThemAlongAndLeavesThemBehind) {
   BoxCollider& crate = Box("Crate", {0, 5, 0});
   auto& body = crate.gameObject().AddComponent<Rigidbody>();

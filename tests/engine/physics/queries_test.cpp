@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "tests/engine/physics/physics_test_support.h"
 
@@ -353,6 +354,207 @@ TEST_F(PhysicsTest, BoundsFollowTheTransform) {
   auto& cap = Object("Cap", {0, 0, 0}).AddComponent<CapsuleCollider>();
   cap.SetDirection(0);
   EXPECT_NEAR(glm::length(cap.bounds().extents - Vec3(1, 0.5f, 0.5f)), 0, 1e-5f);
+}
+
+// A furnished floor of static boxes (some turned, some triggers, on three layers), spheres and
+// moving capsule bodies, and seeded rays of every kind -- straight down (some a hair inside a
+// box's face), level, and any way -- against every collider tested on its own here.
+class RandomRays : public PhysicsTest {
+ protected:
+  struct Shape {
+    Collider* collider;
+    ColliderShape kind;
+    Vec3 half;  // box: half extents; sphere, capsule: x = radius, capsule: y = half height
+  };
+
+  RandomRays() {
+    std::mt19937 rng(11);
+    auto grid = [&](int lo, int hi) {  // quarter metres, so faces sit on exact floats
+      return static_cast<float>(std::uniform_int_distribution<int>(lo, hi)(rng)) * 0.25f;
+    };
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const int layers[] = {0, kA, kB};
+    Add(Box("Floor", {0, -0.25f, 0}, {20, 0.5f, 20}));
+    for (int i = 0; i < 40; ++i) {
+      BoxCollider& b = Box("Box" + std::to_string(i), {grid(-36, 36), grid(0, 6), grid(-36, 36)},
+                           {grid(2, 12), grid(1, 10), grid(2, 12)}, layers[pick(3)]);
+      if (i % 4 == 3) b.transform().SetRotation(glm::angleAxis(grid(1, 12), Vec3(0, 1, 0)));
+      if (i % 5 == 4) b.SetIsTrigger(true);
+      Add(b);
+    }
+    // A shelf of thin plates: more in one place than a vertical ray sorts on its own.
+    for (int i = 0; i < 40; ++i)
+      Add(Box("Plate" + std::to_string(i), {8, 0.0625f + 0.075f * static_cast<float>(i), 8},
+              {1, 0.0625f, 1}, layers[pick(3)]));
+    for (int i = 0; i < 8; ++i)
+      Add(Sphere("Ball" + std::to_string(i), {grid(-36, 36), grid(1, 8), grid(-36, 36)}, grid(1, 4),
+                 layers[pick(3)]));
+    for (int i = 0; i < 6; ++i) {
+      GameObject& go =
+          Object("Body" + std::to_string(i), {grid(-32, 32), 1, grid(-32, 32)}, layers[pick(3)]);
+      auto& body = go.AddComponent<Rigidbody>();
+      body.SetIsKinematic(true);
+      auto& cap = go.AddComponent<CapsuleCollider>();
+      cap.SetRadius(0.4f);
+      cap.SetHeight(1.8f);
+      Add(cap);
+      bodies_.push_back(&cap);
+      if (i % 2 == 0) {  // a trigger riding along, as a character's zone does
+        auto& zone = go.AddComponent<SphereCollider>();
+        zone.SetRadius(0.75f);
+        zone.SetIsTrigger(true);
+        Add(zone);
+      }
+    }
+    Step();
+  }
+
+  void Add(Collider& c) {
+    Shape s{&c, c.shape(), Vec3(0)};
+    const Vec3 scale = c.transform().lossyScale();
+    if (auto* b = dynamic_cast<BoxCollider*>(&c)) s.half = b->size() * scale * 0.5f;
+    if (auto* sp = dynamic_cast<SphereCollider*>(&c)) s.half.x = sp->radius();
+    if (auto* cap = dynamic_cast<CapsuleCollider*>(&c))
+      s.half = Vec3(cap->radius(), cap->height() * 0.5f - cap->radius(), 0);
+    shapes_.push_back(s);
+  }
+
+  // Where along [0, 1] the segment o + t d enters the shape; negative for a miss, or a start
+  // inside.
+  static float Enter(const Shape& s, const Vec3& origin, const Vec3& d) {
+    const Transform& t = s.collider->transform();
+    const glm::mat3 toLocal = glm::transpose(glm::mat3_cast(t.rotation()));
+    const Vec3 o = toLocal * (origin - t.position()), v = toLocal * d;
+    if (s.kind == ColliderShape::Box) {
+      float near = -1e30f, far = 1e30f;
+      for (int i = 0; i < 3; ++i) {
+        if (std::fabs(v[i]) < 1e-12f) {
+          if (o[i] < -s.half[i] || o[i] > s.half[i]) return -1;
+          continue;
+        }
+        const float t1 = (-s.half[i] - o[i]) / v[i], t2 = (s.half[i] - o[i]) / v[i];
+        near = std::max(near, std::min(t1, t2));
+        far = std::min(far, std::max(t1, t2));
+      }
+      return near <= far && near >= 0 && near <= 1 ? near : -1;
+    }
+    const auto sphere = [&](const Vec3& c, float r) {
+      const Vec3 oc = o - c;
+      const float a = glm::dot(v, v), b = glm::dot(oc, v), q = glm::dot(oc, oc) - r * r;
+      const float disc = b * b - a * q;
+      if (q < 0 || disc < 0) return -1.0f;
+      const float hit = (-b - std::sqrt(disc)) / a;
+      return hit >= 0 && hit <= 1 ? hit : -1.0f;
+    };
+    if (s.kind == ColliderShape::Sphere) return sphere(Vec3(0), s.half.x);
+    // An upright capsule: its caps, and its side between them.
+    const float r = s.half.x, hh = s.half.y;
+    const Vec3 axisPoint(0, std::clamp(o.y, -hh, hh), 0);
+    if (glm::length(o - axisPoint) < r) return -1;
+    float best = 2;
+    for (float cap : {-hh, hh})
+      if (const float t = sphere(Vec3(0, cap, 0), r); t >= 0) best = std::min(best, t);
+    const float a = v.x * v.x + v.z * v.z, b = o.x * v.x + o.z * v.z;
+    const float q = o.x * o.x + o.z * o.z - r * r, disc = b * b - a * q;
+    if (a > 1e-12f && disc >= 0) {
+      const float t = (-b - std::sqrt(disc)) / a;
+      if (t >= 0 && t <= 1 && std::fabs(o.y + v.y * t) <= hh) best = std::min(best, t);
+    }
+    return best <= 1 ? best : -1;
+  }
+
+  static bool Wanted(const Collider& c, std::uint32_t mask, QueryTriggers q) {
+    return ((mask >> c.gameObject().layer()) & 1u) &&
+           (q == QueryTriggers::Collide || !c.isTrigger());
+  }
+
+  std::vector<Shape> shapes_;
+  std::vector<Collider*> bodies_;
+};
+
+TEST_F(RandomRays, FindWhatEveryColliderTestedOnItsOwnFinds) {
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> u(-1, 1);
+  const std::uint32_t masks[] = {~0u, Bit(kA), ~Bit(kB), Bit(0) | Bit(kB)};
+  int hits = 0, vertical = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < 600; ++i) {
+      Vec3 origin(u(rng) * 10, 0.2f + (u(rng) + 1) * 1.5f, u(rng) * 10), dir;
+      float length = 2 + (u(rng) + 1) * 6;
+      switch (i % 3) {
+        case 0: {  // the ground probe, now and then a hair inside a box's side face
+          dir = Vec3(0, -1, 0);
+          length = 4;
+          const Shape& s = shapes_[static_cast<std::size_t>(i) % 30 + 1];
+          if (i % 2 == 0 && s.kind == ColliderShape::Box &&
+              s.collider->transform().rotation() == Quat(1, 0, 0, 0))
+            origin.x = s.collider->transform().position().x + s.half.x - 1e-3f;
+          if (i % 12 == 6) origin = Vec3(8 + u(rng) * 0.5f, origin.y, 8 + u(rng) * 0.5f);
+          ++vertical;
+          break;
+        }
+        case 1:
+          dir = glm::normalize(Vec3(u(rng), 0, u(rng)));
+          break;
+        default:
+          dir = glm::normalize(Vec3(u(rng), u(rng), u(rng)));
+      }
+      // From inside a body's capsule (as a character casts), or from just beside one, at it.
+      const Transform& body = bodies_[static_cast<std::size_t>(i) % bodies_.size()]->transform();
+      if (i % 10 == 1) origin = body.position() + Vec3(0.1f, 0.45f, 0);
+      if (i % 10 == 4) origin = body.position() + Vec3(0, 0.2f, 0) - dir * 0.48f;
+      const std::uint32_t mask = masks[i % 4];
+      const QueryTriggers q = (i / 4) % 2 ? QueryTriggers::Collide : QueryTriggers::Ignore;
+      const Shape* nearest = nullptr;
+      float nearestT = 2, secondT = 2;
+      std::vector<const Collider*> expected;
+      for (const Shape& s : shapes_) {
+        if (!Wanted(*s.collider, mask, q)) continue;
+        const float t = Enter(s, origin, dir * length);
+        if (t < 0) continue;
+        expected.push_back(s.collider);
+        if (t < nearestT || (t == nearestT && s.collider->serial() < nearest->collider->serial())) {
+          secondT = nearestT;
+          nearestT = t;
+          nearest = &s;
+        } else {
+          secondT = std::min(secondT, t);
+        }
+      }
+      SCOPED_TRACE("pass " + std::to_string(pass) + " ray " + std::to_string(i));
+      RaycastHit hit;
+      const bool found = Physics::Raycast(origin, dir, hit, length, mask, q);
+      ASSERT_EQ(found, nearest != nullptr) << (found ? hit.gameObject()->name() : "");
+      if (found) {
+        ++hits;
+        EXPECT_NEAR(hit.distance, nearestT * length, 1e-4f);
+        // Two surfaces within a rounding of each other may come either way.
+        if (secondT - nearestT > 1e-5f) {
+          EXPECT_EQ(hit.collider, nearest->collider) << hit.gameObject()->name();
+        }
+      }
+      std::vector<RaycastHit> all;
+      Physics::RaycastAll(origin, dir, all, length, mask, q);
+      std::vector<const Collider*> got;
+      for (const RaycastHit& h : all) got.push_back(h.collider);
+      EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const auto& a, const auto& b) {
+        return a.distance < b.distance;
+      }));
+      std::sort(got.begin(), got.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(got, expected);
+    }
+    // The second pass: scenery moved and turned, bodies walked, between steps.
+    for (std::size_t k = 1; k < shapes_.size(); k += 3) {
+      Transform& t = shapes_[k].collider->transform();
+      t.SetPosition(t.position() + Vec3(0.5f, 0, -0.75f));
+      if (shapes_[k].kind == ColliderShape::Box)
+        t.SetRotation(glm::angleAxis(0.3f, Vec3(0, 1, 0)) * t.rotation());
+    }
+    Step();
+  }
+  EXPECT_GT(hits, 500);
+  EXPECT_EQ(vertical, 400);
 }
 
 TEST_F(PhysicsTest, DefaultRaycastLayersLeaveOutIgnoreRaycast) {
