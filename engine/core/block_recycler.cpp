@@ -57,16 +57,8 @@ void* BlockRecycler::Allocate(std::size_t size) {
   FreeBlock*& head = heads_[index];
   if (!head) {
     const std::size_t stride = sizeof(Header) + bytes;
-    const std::size_t count =
-        kRuns ? std::max<std::size_t>(1, std::min(made_[index] / 2, kLargestRun / stride)) : 1;
-    auto* run = static_cast<unsigned char*>(::operator new(stride* count));
-    made_[index] += count;
-    // The run's blocks go on the list last first, so they are handed out in address order.
-    for (std::size_t i = count; i-- > 0;) {
-      auto* block = reinterpret_cast<FreeBlock*>(run + i * stride);
-      block->next = head;
-      head = block;
-    }
+    AddRun(index,
+           kRuns ? std::max<std::size_t>(1, std::min(made_[index] / 2, kLargestRun / stride)) : 1);
   }
   header = reinterpret_cast<Header*>(head);
   head = head->next;
@@ -87,6 +79,29 @@ void BlockRecycler::Free(void* block) {
   FreeBlock*& head = heads_[bytes / kGranule];
   free->next = head;
   head = free;
+}
+
+void BlockRecycler::Reserve(std::size_t largest, std::size_t perClass) {
+  const std::size_t last = std::min(RoundUp(largest), kLargestKept - kGranule);
+  std::lock_guard lock(mutex_);
+  for (std::size_t index = 1; index * kGranule <= last; ++index) {
+    std::size_t have = 0;
+    for (const FreeBlock* b = heads_[index]; b && have < perClass; b = b->next) ++have;
+    if (have < perClass) AddRun(index, perClass - have);
+  }
+}
+
+void BlockRecycler::AddRun(std::size_t index, std::size_t count) {
+  const std::size_t stride = sizeof(Header) + index * kGranule;
+  auto* run = static_cast<unsigned char*>(::operator new(stride* count));
+  made_[index] += count;
+  // The run's blocks go on the list last first, so they are handed out in address order.
+  FreeBlock*& head = heads_[index];
+  for (std::size_t i = count; i-- > 0;) {
+    auto* block = reinterpret_cast<FreeBlock*>(run + i * stride);
+    block->next = head;
+    head = block;
+  }
 }
 
 std::size_t BlockRecycler::BlockSize(const void* block) {

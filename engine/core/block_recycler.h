@@ -32,6 +32,9 @@ class BlockRecycler {
   void* Allocate(std::size_t size);
   // A block of this recycler (or null).
   void Free(void* block);
+  // Makes sure every class up to `largest` bytes has `perClass` free blocks, for a library that
+  // asks for blocks of ever new sizes (SQLite's records): their first use then needs no heap.
+  void Reserve(std::size_t largest, std::size_t perClass);
   // The usable size of a block: at least what was asked for.
   static std::size_t BlockSize(const void* block);
   // The usable size a request of `size` bytes gets.
@@ -41,6 +44,8 @@ class BlockRecycler {
   struct FreeBlock {
     FreeBlock* next;
   };
+  // Puts `count` new blocks of class `index` on its list, made in one allocation; the lock is held.
+  void AddRun(std::size_t index, std::size_t count);
   std::mutex mutex_;
   std::array<FreeBlock*, kClasses> heads_{};
   std::array<std::size_t, kClasses> made_{};

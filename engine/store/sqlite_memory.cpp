@@ -22,6 +22,8 @@ constinit BlockRecycler gBlocks;
 constexpr int kPageSize = 4096;
 constexpr int kPageHeaderRoom = 512;
 constexpr int kCachedPages = 512;
+constexpr std::size_t kLargestRecord = 2048;
+constexpr std::size_t kRecordsPerClass = 4;
 alignas(std::max_align_t) std::byte gPageCache[kCachedPages * (kPageSize + kPageHeaderRoom)];
 
 void* Malloc(int bytes) {
@@ -72,6 +74,10 @@ void InstallSqliteMemory() {
       log::Debug("save database: SQLite had started already; it keeps the system heap");
       return;
     }
+    // SQLite builds each row's record in a block of the record's own size, so a row longer than
+    // any before asks for a class never used: a few blocks of every class a row of events can
+    // need are there from the start.
+    gBlocks.Reserve(kLargestRecord, kRecordsPerClass);
     int header = 0;
     sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header);
     if (header <= kPageHeaderRoom)

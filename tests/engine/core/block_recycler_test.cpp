@@ -69,5 +69,20 @@ TEST(BlockRecycler, AnEmptyClassIsRefilledWithARunOfBlocksThatGrowsWithTheClass)
   }
 }
 
+TEST(BlockRecycler, ReservedClassesServeTheirFirstBlocksWithoutAnAllocation) {
+  if (!AllocCounter::Available()) GTEST_SKIP() << "a sanitizer owns the allocator";
+  BlockRecycler recycler;
+  recycler.Reserve(200, 3);
+  std::vector<void*> live;
+  live.reserve(64);
+  AllocCounter counter;
+  for (std::size_t size = 1; size <= 200; size += 16)
+    for (int i = 0; i < 3; ++i) live.push_back(recycler.Allocate(size));
+  EXPECT_EQ(counter.Count(), 0u);
+  live.push_back(recycler.Allocate(220));  // past what was reserved
+  EXPECT_EQ(counter.Count(), 1u);
+  for (void* block : live) recycler.Free(block);
+}
+
 }  // namespace
 }  // namespace lc::test
