@@ -1,7 +1,7 @@
 // Ray casts, overlaps and sweeps. Rays and overlaps take their candidates from the query index
-// (the static colliders' trees, and a grid of them for vertical rays) and from the few moving
-// objects one by one; the primitive shapes are then tested exactly here (faster and more
-// precise than the generic convex cast), meshes by Bullet's triangle ray test.
+// (the static colliders' trees, and a grid of their footprints that rays cross cell by cell) and
+// from the few moving objects one by one; the primitive shapes are then tested exactly here (faster
+// and more precise than the generic convex cast), meshes by Bullet's triangle ray test.
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +19,10 @@ namespace {
 constexpr float kMaxCastDistance = 1e5f;
 // A vertical ray sorts the items of its grid cell on the stack; a crowded cell takes the tree.
 constexpr int kMaxColumn = 32;
+// How far, in cells, a ray through the grid looks beyond its own path on either side: far more
+// than rounding moves a cell boundary or a point on the ray, so no cell the ray touches is
+// passed over.
+constexpr float kCellSlack = 1e-3f;
 
 float After(float f) {
   return std::nextafter(f, 4.0f);
@@ -82,6 +86,7 @@ struct RaySlab {
     vertical = dir.x() == 0 && dir.z() == 0;
     for (int i = 0; i < 3; ++i) {
       origin[i] = from[i];
+      along[i] = dir[i];
       // Finite, so an axis the segment does not move along gives no NaN: a box is then met
       // from -huge to +huge when the segment lies inside its slab, and never outside it.
       inverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1.0f / dir[i];
@@ -121,6 +126,7 @@ struct RaySlab {
            max.y() >= around[0].y() && min.z() <= around[1].z() && max.z() >= around[0].z();
   }
   float origin[3];
+  float along[3];  // to - from
   float inverse[3];
   btVector3 around[2];    // the segment's box, a little wider
   bool vertical = false;  // along the Y axis alone: ground probes
@@ -404,6 +410,13 @@ void WorldImpl::ForEachMovingObject(Fn&& fn) const {
   }
 }
 
+void WorldImpl::RefreshMovers() {
+  if (!moversChanged_) return;
+  moversChanged_ = false;
+  movers_.clear();
+  ForEachMovingObject([&](const btCollisionObject* o) { movers_.push_back(o); });
+}
+
 // Bullet's own ray walk visits every box along the whole ray in tree order. This one goes
 // nearest box first and stops looking past the best hit so far, which is most of the cost of a
 // long ray through a furnished room. The few moving objects are looked at one by one, each
@@ -480,16 +493,85 @@ void WorldImpl::RayTraverse(Collector& collector) {
       collector.Item(tree.items[static_cast<std::size_t>(found[k].node)]);
     return true;
   };
+  // Any other ray crosses the grid column by column along the axis it moves most in, cells
+  // nearest first, each a little wider than the ray's own path; an item standing in several
+  // cells is tested once. A column begins no nearer than where the ray enters it, so the walk
+  // stops at the first column beyond the best hit.
+  const auto march = [&](const QueryIndex::Tree& tree) {
+    const QueryIndex::Grid& g = tree.grid;
+    const float start[2] = {(slab.origin[0] - g.origin[0]) * g.scale[0],
+                            (slab.origin[2] - g.origin[1]) * g.scale[1]};
+    const float step[2] = {slab.along[0] * g.scale[0], slab.along[2] * g.scale[1]};
+    const int m = std::fabs(step[0]) >= std::fabs(step[1]) ? 0 : 1, o = 1 - m;
+    const float sm = step[m], so = step[o];
+    const int last = g.size[m] - 1;
+    const int ahead = sm > 0 ? 1 : -1;
+    // A position in cells (not metres) to its cell, the grid's edge taking everything beyond.
+    const auto cellOf = [&](float u, int axis) {
+      return static_cast<int>(
+          std::clamp(std::floor(u), 0.0f, static_cast<float>(g.size[axis] - 1)));
+    };
+    const std::uint32_t mark = tree.NextMark();
+    std::uint32_t* const marks = tree.marks.data();
+    RayStackEntry found[kMaxColumn];
+    for (int c = cellOf(sm > 0 ? start[m] - kCellSlack : start[m] + kCellSlack, m);
+         c >= 0 && c <= last; c += ahead) {
+      // Where the ray is within this column (the outer ones reach on without end, as cells
+      // take every point beyond the grid's edge).
+      float t0 = 0, t1 = collector.Limit();
+      if (sm != 0) {
+        const float lo = c == 0 ? -BT_LARGE_FLOAT : static_cast<float>(c) - kCellSlack;
+        const float hi = c == last ? BT_LARGE_FLOAT : static_cast<float>(c + 1) + kCellSlack;
+        const float a = (lo - start[m]) / sm, b = (hi - start[m]) / sm;
+        t0 = std::max(t0, std::min(a, b));
+        t1 = std::min(t1, std::max(a, b));
+      }
+      if (t0 > collector.Limit()) break;
+      if (t0 > t1) continue;
+      const float p0 = start[o] + so * t0, p1 = start[o] + so * t1;
+      int k0 = cellOf(std::min(p0, p1) - kCellSlack, o);
+      int k1 = cellOf(std::max(p0, p1) + kCellSlack, o);
+      if (so < 0) std::swap(k0, k1);
+      const int side = so < 0 ? -1 : 1;
+      int n = 0;
+      for (int k = k0;; k += side) {
+        const auto cell = static_cast<std::size_t>(m == 0 ? c * g.size[1] + k : k * g.size[1] + c);
+        for (int e = g.starts[cell], end = g.starts[cell + 1]; e < end; ++e) {
+          const int index = g.cells[static_cast<std::size_t>(e)];
+          if (marks[index] == mark) continue;
+          marks[index] = mark;
+          const QueryIndex::Item& item = tree.items[static_cast<std::size_t>(index)];
+          float entry = 0;
+          if (!slab.Enters(item.min, item.max, collector.Limit(), entry)) continue;
+          if (n == kMaxColumn) {  // a crowded column: the rest in the order they come
+            collector.Item(item);
+            continue;
+          }
+          int at = n++;
+          for (; at > 0 && found[at - 1].entry > entry; --at) found[at] = found[at - 1];
+          found[at] = {index, entry};
+        }
+        if (k == k1) break;
+      }
+      for (int k = 0; k < n && found[k].entry <= collector.Limit(); ++k)
+        collector.Item(tree.items[static_cast<std::size_t>(found[k].node)]);
+    }
+  };
   const auto walkTree = [&](const QueryIndex::Tree& tree) {
     if (tree.empty()) return;
-    if (!slab.vertical || !column(tree)) walk(tree);
+    if (!slab.vertical) {
+      march(tree);
+    } else if (!column(tree)) {
+      walk(tree);
+    }
   };
   walkTree(queryIndex_.solids());
   if (collector.wantsTriggers()) walkTree(queryIndex_.triggers());
-  ForEachMovingObject([&](const btCollisionObject* o) {
+  RefreshMovers();
+  for (const btCollisionObject* o : movers_) {
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (slab.Touches(proxy->m_aabbMin, proxy->m_aabbMax)) collector.Object(o);
-  });
+  }
 }
 
 bool WorldImpl::RaycastClosest(const Vec3& origin, const Vec3& direction, float maxDistance,
@@ -576,10 +658,11 @@ int WorldImpl::OverlapWith(const btConvexShape& shape, const btTransform& pose, 
   };
   ForEachInBox(queryIndex_.solids(), aabbMin, aabbMax, visit);
   if (q == QueryTriggers::Collide) ForEachInBox(queryIndex_.triggers(), aabbMin, aabbMax, visit);
-  ForEachMovingObject([&](const btCollisionObject* o) {
+  RefreshMovers();
+  for (const btCollisionObject* o : movers_) {
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (BoxesTouch(proxy->m_aabbMin, proxy->m_aabbMax, aabbMin, aabbMax)) visit(o);
-  });
+  }
   SortOverlaps(overlaps_);
   return static_cast<int>(overlaps_.size());
 }

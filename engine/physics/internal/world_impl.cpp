@@ -110,6 +110,7 @@ WorldImpl::WorldImpl() {
   gContactAddedCallback = &CombineMaterials;
   colliders_.reserve(1024);
   bodies_.reserve(128);
+  movers_.reserve(256);
   rebuilds_.reserve(64);
   contacts_.reserve(256);
   nextContacts_.reserve(256);
@@ -241,10 +242,12 @@ void WorldImpl::Attach(Collider& c) {
   }
   o.setCollisionFlags(flags);
   world_->addCollisionObject(&o, group, mask);
+  moversChanged_ = true;
 }
 
 void WorldImpl::Detach(Collider& c) {
   ColliderState& s = StateOf(c);
+  moversChanged_ = true;
   switch (s.role) {
     case Role::None:
       return;
@@ -323,6 +326,7 @@ void WorldImpl::RemoveBody(Rigidbody& r) {
   for (Collider* c : reattach_) Detach(*c);
   if (b.body->getBroadphaseHandle()) world_->removeRigidBody(b.body.get());
   std::erase(bodies_, &b);
+  moversChanged_ = true;
   for (Collider* c : reattach_) Attach(*c);
   reattach_.clear();
 }
@@ -358,6 +362,7 @@ void WorldImpl::UpdateMass(BodyState& b) {
 void WorldImpl::RebuildBodyShape(BodyState& b) {
   // A new shape needs new pair algorithms: the body leaves the world and joins it again.
   if (b.body->getBroadphaseHandle()) world_->removeRigidBody(b.body.get());
+  moversChanged_ = true;
   const btTransform objectPose = b.ObjectPose();
   while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(0);
   if (b.children.size() == 1) {
@@ -387,6 +392,7 @@ void WorldImpl::AddBodyToWorld(BodyState& b) {
   // Bodies never sleep: a sleeping body would not notice the scenery under it go away.
   b.body->forceActivationState(DISABLE_DEACTIVATION);
   world_->addRigidBody(b.body.get(), r.isKinematic() ? kKinematicGroup : kDynamicGroup, kAll);
+  moversChanged_ = true;
   b.body->setFlags(r.useGravity() ? 0 : BT_DISABLE_WORLD_GRAVITY);
   b.body->setGravity(r.useGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
   if (r.isKinematic()) {

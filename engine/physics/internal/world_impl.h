@@ -280,6 +280,11 @@ class WorldImpl {
   // The body objects in the broadphase, as the queries walk them; the statics are in the index.
   template <class Fn>
   void ForEachMovingObject(Fn&& fn) const;
+  // The same objects in one list, so a query culls them in one tight loop; made again after
+  // any object joins or leaves the world.
+  std::vector<const btCollisionObject*> movers_;
+  bool moversChanged_ = true;
+  void RefreshMovers();
   static constexpr int kTreeRebuildDelay = 3;  // steps
   int treeRebuildIn_ = 0;
 };

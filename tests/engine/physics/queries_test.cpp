@@ -468,6 +468,61 @@ class RandomRays : public PhysicsTest {
            (q == QueryTriggers::Collide || !c.isTrigger());
   }
 
+  // Casts the ray both ways (closest hit, every hit) and compares them with every collider
+  // tested on its own; true when something was hit.
+  bool Check(const Vec3& origin, const Vec3& dir, float length, std::uint32_t mask,
+             QueryTriggers q) {
+    const Shape* nearest = nullptr;
+    float nearestT = 2, secondT = 2;
+    std::vector<const Collider*> expected;
+    for (const Shape& s : shapes_) {
+      if (!Wanted(*s.collider, mask, q)) continue;
+      const float t = Enter(s, origin, dir * length);
+      if (t < 0) continue;
+      expected.push_back(s.collider);
+      if (t < nearestT || (t == nearestT && s.collider->serial() < nearest->collider->serial())) {
+        secondT = nearestT;
+        nearestT = t;
+        nearest = &s;
+      } else {
+        secondT = std::min(secondT, t);
+      }
+    }
+    RaycastHit hit;
+    const bool found = Physics::Raycast(origin, dir, hit, length, mask, q);
+    EXPECT_EQ(found, nearest != nullptr) << (found ? hit.gameObject()->name() : "");
+    if (found && nearest) {
+      // The rays that never end keep fewer digits of the distance.
+      EXPECT_NEAR(hit.distance, nearestT * length, 1e-4f * std::max(1.0f, length / 200));
+      // Two surfaces within a rounding of each other may come either way.
+      if (secondT - nearestT > 1e-5f) {
+        EXPECT_EQ(hit.collider, nearest->collider) << hit.gameObject()->name();
+      }
+    }
+    std::vector<RaycastHit> all;
+    Physics::RaycastAll(origin, dir, all, length, mask, q);
+    std::vector<const Collider*> got;
+    for (const RaycastHit& h : all) got.push_back(h.collider);
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const auto& a, const auto& b) {
+      return a.distance < b.distance;
+    }));
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+    return found;
+  }
+
+  // The second pass: scenery moved and turned, bodies walked, between steps.
+  void MoveScenery() {
+    for (std::size_t k = 1; k < shapes_.size(); k += 3) {
+      Transform& t = shapes_[k].collider->transform();
+      t.SetPosition(t.position() + Vec3(0.5f, 0, -0.75f));
+      if (shapes_[k].kind == ColliderShape::Box)
+        t.SetRotation(glm::angleAxis(0.3f, Vec3(0, 1, 0)) * t.rotation());
+    }
+    Step();
+  }
+
   std::vector<Shape> shapes_;
   std::vector<Collider*> bodies_;
 };
@@ -505,56 +560,68 @@ TEST_F(RandomRays, FindWhatEveryColliderTestedOnItsOwnFinds) {
       if (i % 10 == 4) origin = body.position() + Vec3(0, 0.2f, 0) - dir * 0.48f;
       const std::uint32_t mask = masks[i % 4];
       const QueryTriggers q = (i / 4) % 2 ? QueryTriggers::Collide : QueryTriggers::Ignore;
-      const Shape* nearest = nullptr;
-      float nearestT = 2, secondT = 2;
-      std::vector<const Collider*> expected;
-      for (const Shape& s : shapes_) {
-        if (!Wanted(*s.collider, mask, q)) continue;
-        const float t = Enter(s, origin, dir * length);
-        if (t < 0) continue;
-        expected.push_back(s.collider);
-        if (t < nearestT || (t == nearestT && s.collider->serial() < nearest->collider->serial())) {
-          secondT = nearestT;
-          nearestT = t;
-          nearest = &s;
-        } else {
-          secondT = std::min(secondT, t);
-        }
-      }
       SCOPED_TRACE("pass " + std::to_string(pass) + " ray " + std::to_string(i));
-      RaycastHit hit;
-      const bool found = Physics::Raycast(origin, dir, hit, length, mask, q);
-      ASSERT_EQ(found, nearest != nullptr) << (found ? hit.gameObject()->name() : "");
-      if (found) {
-        ++hits;
-        EXPECT_NEAR(hit.distance, nearestT * length, 1e-4f);
-        // Two surfaces within a rounding of each other may come either way.
-        if (secondT - nearestT > 1e-5f) {
-          EXPECT_EQ(hit.collider, nearest->collider) << hit.gameObject()->name();
-        }
-      }
-      std::vector<RaycastHit> all;
-      Physics::RaycastAll(origin, dir, all, length, mask, q);
-      std::vector<const Collider*> got;
-      for (const RaycastHit& h : all) got.push_back(h.collider);
-      EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const auto& a, const auto& b) {
-        return a.distance < b.distance;
-      }));
-      std::sort(got.begin(), got.end());
-      std::sort(expected.begin(), expected.end());
-      EXPECT_EQ(got, expected);
+      if (Check(origin, dir, length, mask, q)) ++hits;
     }
-    // The second pass: scenery moved and turned, bodies walked, between steps.
-    for (std::size_t k = 1; k < shapes_.size(); k += 3) {
-      Transform& t = shapes_[k].collider->transform();
-      t.SetPosition(t.position() + Vec3(0.5f, 0, -0.75f));
-      if (shapes_[k].kind == ColliderShape::Box)
-        t.SetRotation(glm::angleAxis(0.3f, Vec3(0, 1, 0)) * t.rotation());
-    }
-    Step();
+    MoveScenery();
   }
   EXPECT_GT(hits, 500);
   EXPECT_EQ(vertical, 400);
+}
+
+// Rays across the floor rather than down onto it: longer than the level, from outside it, along
+// the axes a hair beside the boxes' faces (quarter metres), and corner to corner.
+TEST_F(RandomRays, AcrossTheLevelFindWhatEveryColliderTestedOnItsOwnFinds) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> u(-1, 1);
+  const std::uint32_t masks[] = {~0u, Bit(kA), ~Bit(kB), Bit(0) | Bit(kB)};
+  const Vec3 axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+  auto quarter = [&](float range) { return std::round(u(rng) * range * 4) * 0.25f; };
+  int hits = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < 500; ++i) {
+      const float height = 0.2f + (u(rng) + 1) * 1.5f;
+      Vec3 origin(u(rng) * 9, height, u(rng) * 9), dir;
+      float length = 30 + (u(rng) + 1) * 15;
+      switch (i % 5) {
+        case 0:  // level and longer than the floor is wide
+          dir = glm::normalize(Vec3(u(rng), 0, u(rng)));
+          break;
+        case 1: {  // from well outside the floor, across it or past it
+          const float a = u(rng) * 3.1416f;
+          origin = Vec3(std::cos(a), 0, std::sin(a)) * (12 + (u(rng) + 1) * 8);
+          origin.y = height;
+          const Vec3 aim(u(rng) * 14, height + u(rng) * 0.5f, u(rng) * 14);
+          dir = glm::normalize(aim - origin);
+          length = glm::length(aim - origin) * (i % 2 ? 2.0f : 0.6f);
+          break;
+        }
+        case 2: {  // along an axis, a hair either side of a line where box faces lie
+          dir = axes[i / 5 % 4];
+          const float hair = i % 2 ? 1e-3f : -1e-3f;
+          origin = Vec3(quarter(12) + hair, height, quarter(12) + hair);
+          if (i % 3 == 0) origin.y = std::round(height * 4) * 0.25f + hair;
+          break;
+        }
+        case 3: {  // corner to corner and beyond, at exactly 45 degrees now and then
+          const float sx = u(rng) < 0 ? -1.0f : 1.0f, sz = u(rng) < 0 ? -1.0f : 1.0f;
+          origin = Vec3(-sx * (10 + u(rng)), height, -sz * (10 + u(rng)));
+          if (i % 2) origin = Vec3(-sx * 11, height, -sz * 11);
+          dir = glm::normalize(Vec3(sx, u(rng) * 0.05f * (i % 2 == 0), sz));
+          break;
+        }
+        default:  // a short one that stays in a cell or two, and one that never ends
+          dir = glm::normalize(Vec3(u(rng), u(rng) * 0.3f, u(rng)));
+          length = i % 2 ? 0.05f + (u(rng) + 1) * 0.5f : 1e4f;
+      }
+      const std::uint32_t mask = masks[i % 4];
+      const QueryTriggers q = (i / 4) % 2 ? QueryTriggers::Collide : QueryTriggers::Ignore;
+      SCOPED_TRACE("pass " + std::to_string(pass) + " ray " + std::to_string(i));
+      if (Check(origin, dir, length, mask, q)) ++hits;
+    }
+    MoveScenery();
+  }
+  EXPECT_GT(hits, 300);
 }
 
 TEST_F(PhysicsTest, DefaultRaycastLayersLeaveOutIgnoreRaycast) {
