@@ -86,6 +86,25 @@ void WarmPairCache(btOverlappingPairCache& cache, btDispatcher* dispatcher) {
       }
 }
 
+// The island builder keeps a private list of the manifolds it hands the solver, grown a doubling
+// at a time when more contacts are live at once than ever before. Letting it see a crowd of
+// stand-in manifolds between two stand-in objects, before the first real object, leaves the
+// list that big; the manifolds go back to the dispatcher's pool at once.
+void WarmIslandBuilder(btSimulationIslandManager& islands, btCollisionDispatcher& dispatcher,
+                       btCollisionWorld& world) {
+  constexpr int kManifolds = 2048;
+  btSphereShape shape(0.5f);
+  btCollisionObject still, moving;
+  still.setCollisionShape(&shape);
+  moving.setCollisionShape(&shape);
+  moving.setCollisionFlags(0);  // not static: the pair needs a response
+  std::array<btPersistentManifold*, kManifolds> made{};
+  for (btPersistentManifold*& m : made) m = dispatcher.getNewManifold(&still, &moving);
+  islands.getUnionFind().reset(0);  // no objects in the world: only the manifolds are walked
+  islands.buildIslands(&dispatcher, &world);
+  for (btPersistentManifold* m : made) dispatcher.releaseManifold(m);
+}
+
 }  // namespace
 
 WorldImpl::WorldImpl() {
@@ -99,6 +118,7 @@ WorldImpl::WorldImpl() {
   solver_ = std::make_unique<ReservedSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                      solver_.get(), config_.get());
+  WarmIslandBuilder(*world_->getSimulationIslandManager(), *dispatcher_, *world_);
   // The island finder's array likewise: sized once for that many objects, kept when smaller.
   world_->getSimulationIslandManager()->getUnionFind().reset(2048);
   // Static objects are placed explicitly when they move; refreshing all of them every step
