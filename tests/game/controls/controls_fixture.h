@@ -19,20 +19,10 @@
 #include "game/core/gameplay_stats.h"
 #include "game/motor/mobile_controller.h"
 #include "game/services/analytics_event.h"
+#include "tests/game/analytics_recorder.h"
 #include "tests/game/core/game_test_world.h"
 
 namespace lc::test {
-
-class EventRecorder final : public Behaviour {
- public:
-  std::vector<std::string> names;
-  std::vector<AnalyticsEvent> events;
-  void OnLog(const AnalyticsEvent& e) {
-    names.emplace_back(e.name.view());
-    events.push_back(e);
-  }
-  static void Reflect(TypeBuilder<EventRecorder>& t) { t.On(kLogEvent, &EventRecorder::OnLog); }
-};
 
 // Registers what the controls tests build, beside the game's core types.
 inline void RegisterControlsTestTypes() {
@@ -40,7 +30,7 @@ inline void RegisterControlsTestTypes() {
   RegisterControlsInputComponents();
   auto& r = ComponentRegistry::Instance();
   r.Register<MobileController, Behaviour>("MobileController");
-  r.Register<EventRecorder, Behaviour>("EventRecorder");
+  r.Register<AnalyticsRecorder, Behaviour>("AnalyticsRecorder");
 }
 
 // Adds the input, the tuning record and the relay to a world that already exists.
@@ -61,7 +51,7 @@ class ControlsRig {
     stats->movementMaxMovementPreservationTime = kWindow;
     GameObject& relay = world.CreateObject("Analytics");
     relay.SetTag("AnalyticsManager");
-    events = &relay.AddComponent<EventRecorder>();
+    events = &relay.AddComponent<AnalyticsRecorder>();
   }
   ~ControlsRig() { world_.RemoveSystem(system_); }
 
@@ -96,7 +86,7 @@ class ControlsRig {
 
   Input& input() { return input_; }
   GameplayStats* stats = nullptr;
-  EventRecorder* events = nullptr;
+  AnalyticsRecorder* events = nullptr;
 
  private:
   World& world_;

@@ -22,28 +22,10 @@
 #include "game/controls/register_controls_input.h"
 #include "game/core/hero_attributes.h"
 #include "game/services/analytics_event.h"
+#include "tests/game/analytics_recorder.h"
 #include "tests/game/motor/motor_test_world.h"
 
 namespace lc::test {
-
-class DodgeEventRecorder final : public Behaviour {
- public:
-  std::vector<std::string> names;
-  std::vector<std::string> coordinates;
-  void OnLog(const AnalyticsEvent& e) {
-    names.emplace_back(e.name.view());
-    const auto* c = e.data.Find("coordinates");
-    coordinates.emplace_back(c ? c->value.text.view() : "");
-  }
-  int Count(std::string_view name) const {
-    int n = 0;
-    for (const std::string& e : names) n += e == name;
-    return n;
-  }
-  static void Reflect(TypeBuilder<DodgeEventRecorder>& t) {
-    t.On(kLogEvent, &DodgeEventRecorder::OnLog);
-  }
-};
 
 class DodgeTest : public MotorTest {
  protected:
@@ -54,7 +36,7 @@ class DodgeTest : public MotorTest {
     MotorTest::SetUp();
     RegisterUiComponents();
     RegisterControlsInputComponents();
-    ComponentRegistry::Instance().Register<DodgeEventRecorder, Behaviour>("DodgeEventRecorder");
+    ComponentRegistry::Instance().Register<AnalyticsRecorder, Behaviour>("AnalyticsRecorder");
     input_ = std::make_unique<Input>();
     inputSystem_ = std::make_unique<InputSystem>(*input_);
     world().AddSystem(*inputSystem_);
@@ -63,7 +45,7 @@ class DodgeTest : public MotorTest {
 
     GameObject& relay = world().CreateObject("Analytics");
     relay.SetTag("AnalyticsManager");
-    events_ = &relay.AddComponent<DodgeEventRecorder>();
+    events_ = &relay.AddComponent<AnalyticsRecorder>();
 
     auto backend = std::make_unique<audio::NullAudioBackend>();
     backend_ = backend.get();
@@ -132,7 +114,7 @@ class DodgeTest : public MotorTest {
   }
 
   Input& input() { return *input_; }
-  DodgeEventRecorder* events_ = nullptr;
+  AnalyticsRecorder* events_ = nullptr;
   AudioSnapshotManager* bulletTime_ = nullptr;
 
  private:

@@ -10,25 +10,11 @@
 #include "game/audio/audio_snapshot_manager.h"
 #include "game/core/game_mode.h"
 #include "game/services/analytics_event.h"
+#include "tests/game/analytics_recorder.h"
 #include "tests/game/motor/motor_test_world.h"
 
 namespace lc::test {
 namespace {
-
-// Records the events sent to the analytics relay.
-class EventRecorder final : public Behaviour {
- public:
-  std::vector<std::string> names;
-  std::vector<std::string> coordinates;
-  void OnLogEvent(const AnalyticsEvent& e) {
-    names.emplace_back(e.name.view());
-    const auto* c = e.data.Find("coordinates");
-    coordinates.emplace_back(c ? c->value.text.view() : "");
-  }
-  static void Reflect(TypeBuilder<EventRecorder>& t) {
-    t.On(kLogEvent, &EventRecorder::OnLogEvent);
-  }
-};
 
 class FakeEnemiesLeft final : public Behaviour, public MotorEnemiesLeft {
  public:
@@ -41,11 +27,11 @@ class MotorRulesTest : public MotorTest {
   void SetUp() override {
     MotorTest::SetUp();
     auto& r = ComponentRegistry::Instance();
-    r.Register<EventRecorder, Behaviour>("EventRecorder");
+    r.Register<AnalyticsRecorder, Behaviour>("AnalyticsRecorder");
     r.Register<FakeEnemiesLeft, Behaviour>("FakeEnemiesLeft");
     GameObject& relay = world().CreateObject("Analytics");
     relay.SetTag("AnalyticsManager");
-    events_ = &relay.AddComponent<EventRecorder>();
+    events_ = &relay.AddComponent<AnalyticsRecorder>();
     spawner_ = &world().Find("GameManager")->AddComponent<FakeSpawner>();
   }
 
@@ -71,7 +57,7 @@ class MotorRulesTest : public MotorTest {
     MotorTest::TearDown();
   }
 
-  EventRecorder* events_ = nullptr;
+  AnalyticsRecorder* events_ = nullptr;
   FakeSpawner* spawner_ = nullptr;
   audio::NullAudioBackend* backend_ = nullptr;
   std::unique_ptr<audio::AudioEngine> audio_;
