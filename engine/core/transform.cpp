@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/float_lanes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -45,15 +46,9 @@ void Transform::Invalidate() {
 
 namespace {
 
-// Four floats in the compiler's own vector type (SSE or NEON registers, or plain code without
-// them): a moving object's matrix is rebuilt every frame, a column at a time.
-using Lanes = float __attribute__((vector_size(16)));
-
-Lanes Column(const Mat4& m, int j) {
-  Lanes v;
-  std::memcpy(&v, &m[j], sizeof v);
-  return v;
-}
+// A moving object's matrix is rebuilt every frame, a column at a time.
+using Lanes = lanes::Float4;
+using lanes::Column;
 
 void SetColumn(Mat4& m, int j, Lanes v, float w) {
   v[3] = w;

@@ -3,19 +3,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/float_lanes.h"
+
 namespace lc {
 namespace {
 
-// Four floats in the compiler's own vector type (SSE or NEON registers, or plain code without
-// them): every moving renderer's box is worked out again every frame.
-using Lanes = float __attribute__((vector_size(16)));
+// Every moving renderer's box is worked out again every frame.
+using Lanes = lanes::Float4;
 using LaneBits = std::uint32_t __attribute__((vector_size(16)));
-
-Lanes Column(const Mat4& m, int j) {
-  Lanes v;
-  std::memcpy(&v, &m[j], sizeof v);
-  return v;
-}
+using lanes::Column;
 
 Lanes Abs(Lanes v) {
   LaneBits bits;

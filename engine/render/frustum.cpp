@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/float_lanes.h"
+
 namespace lc {
 
 Frustum Frustum::FromMatrix(const Mat4& m) {
@@ -33,9 +35,8 @@ Frustum Frustum::FromMatrix(const Mat4& m) {
 
 namespace {
 
-// Four lanes of floats in the compiler's own vector type (SSE or NEON registers, or plain code on
-// a machine without them): the culling pass tests every renderer every frame.
-using Lanes = float __attribute__((vector_size(16)));
+// The culling pass tests every renderer every frame.
+using Lanes = lanes::Float4;
 using LaneMask = std::int32_t __attribute__((vector_size(16)));
 
 Lanes Load(const std::array<float, 4>& a) {
