@@ -24,6 +24,10 @@ constexpr int kPageHeaderRoom = 512;
 constexpr int kCachedPages = 512;
 constexpr std::size_t kLargestRecord = 2048;
 constexpr std::size_t kRecordsPerClass = 4;
+// Short blocks (cursors, memory cells, the records of short rows) are live many at once while a
+// statement runs: ten of one size were seen in one flush of a long match.
+constexpr std::size_t kLargestShortBlock = 512;
+constexpr std::size_t kShortBlocksPerClass = 16;
 alignas(std::max_align_t) std::byte gPageCache[kCachedPages * (kPageSize + kPageHeaderRoom)];
 
 void* Malloc(int bytes) {
@@ -78,6 +82,7 @@ void InstallSqliteMemory() {
     // any before asks for a class never used: a few blocks of every class a row of events can
     // need are there from the start.
     gBlocks.Reserve(kLargestRecord, kRecordsPerClass);
+    gBlocks.Reserve(kLargestShortBlock, kShortBlocksPerClass);
     int header = 0;
     sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header);
     if (header <= kPageHeaderRoom)
