@@ -322,7 +322,8 @@ void World::FreeObject(GameObject& object) {
     std::erase(object.scene_->roots_, &object);
   }
   for (Transform* child : object.transform().children_) {
-    // Not queued with it (attached after it was destroyed): left in no list, found by no walk.
+    // Attached during the teardown itself (an OnDestroy parenting something under its own
+    // object): it outlives the object as a parentless one rather than point at freed memory.
     child->parent_ = nullptr;
     child->gameObject().siblingKey_ = 0;
     child->Invalidate();
@@ -353,6 +354,14 @@ void World::FlushDestroyed() {
     }
     std::vector<GameObject*> doomed;
     doomed.swap(destroyQueue_);
+    // A child attached to a doomed object after its Destroy() goes with it, as it would have had
+    // it been there at the call; queued after its parent, so it is freed first.
+    for (std::size_t i = 0; i < doomed.size(); ++i) {
+      for (Transform* c : doomed[i]->transform().children_)
+        if (!c->gameObject().IsDestroying()) MarkForDestroy(c->gameObject());
+      doomed.insert(doomed.end(), destroyQueue_.begin(), destroyQueue_.end());
+      destroyQueue_.clear();
+    }
     for (GameObject* g : doomed) {
       if (g->activeInHierarchy_) {
         g->activeInHierarchy_ = false;

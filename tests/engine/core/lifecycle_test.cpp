@@ -194,16 +194,25 @@ TEST_F(Lifecycle, DestroyWaitsForTheEndOfTheFrameThenRefsReadEmpty) {
   parent.AddComponent<Recorder>();
   GameObject& child = Make("Child", &parent);
   child.AddComponent<Recorder>();
+  GameObject& late = Make("Late");
+  late.AddComponent<Recorder>();
   const Ref<GameObject> parentRef(parent);
   const Ref<Recorder> childRef(child.GetComponent<Recorder>());
+  const Ref<Recorder> lateRef(late.GetComponent<Recorder>());
   bool refsDuringFrame = false;
-  killer.onNextUpdate = [&](Recorder&) { world.Destroy(parent); };
-  killer.onLateUpdate = [&](Recorder&) { refsDuringFrame = parentRef && childRef; };
+  killer.onNextUpdate = [&](Recorder&) {
+    world.Destroy(parent);
+    // Attached after the call: it goes with its new parent all the same.
+    late.transform().SetParent(&parent.transform(), false);
+  };
+  killer.onLateUpdate = [&](Recorder&) { refsDuringFrame = parentRef && childRef && lateRef; };
   Frames();
   EXPECT_TRUE(refsDuringFrame) << "a destroyed object stays readable until the end of the frame";
   EXPECT_FALSE(parentRef);
   EXPECT_FALSE(childRef);
+  EXPECT_FALSE(lateRef);
   EXPECT_EQ(world.Find("Child"), nullptr);
+  EXPECT_EQ(world.Find("Late"), nullptr);
 }
 
 TEST_F(Lifecycle, DestroyedBehaviourIsNotCalledAgainAndTearsDownInOrder) {
