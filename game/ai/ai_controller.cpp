@@ -126,7 +126,11 @@ int AIController::BurstStep() const {
 }
 
 bool AIController::GunInFarZone() const {
-  const Gun* gun = motor ? motor->GetGun() : nullptr;
+  if (farZone_ != Memo::kOff) return farZone_ == Memo::kYes;
+  return IsFarZoneGun(motor ? motor->GetGun() : nullptr);
+}
+
+bool AIController::IsFarZoneGun(const Gun* gun) const {
   return gun && _offScreenZone && gun->zone.Get() == &_offScreenZone->gameObject();
 }
 
@@ -189,8 +193,9 @@ void AIController::Update() {
 
   // Nothing else reloads an enemy's gun: with an empty clip its burst would never end and the
   // meter would stay frozen, so it reloads as the player's controller does.
-  if (const Gun* gun = m.GetGun(); gun && gun->IsClipEmpty() && !gun->IsReloading())
-    m.InputReload();
+  const Gun* gun = m.GetGun();
+  if (gun && gun->IsClipEmpty() && !gun->IsReloading()) m.InputReload();
+  farZone_ = IsFarZoneGun(gun) ? Memo::kYes : Memo::kNo;
 
   // Nothing moves during the update: the cover test's answer holds until it ends.
   shielded_ = Memo::kUnasked;
@@ -198,7 +203,7 @@ void AIController::Update() {
 
   const PlayerReading player =
       ReadPlayer(heroStats.Get(), _playerController.Get(), _playerMotor.Get(), gameManager.Get());
-  UpdateTargeting(player);
+  UpdateTargeting(player, gun);
 
   const Vec3 position = transform().position();
   Vec3 v = _target - position;
@@ -213,15 +218,15 @@ void AIController::Update() {
 
   lastFramePosition = transform().position();
   shielded_ = Memo::kOff;
+  farZone_ = Memo::kOff;
 }
 
-void AIController::UpdateTargeting(const PlayerReading& player) {
+void AIController::UpdateTargeting(const PlayerReading& player, const Gun* gun) {
   CharacterMotor& m = *motor;
   const float dt = Time::deltaTime();
   const GameplayStats* stats = gameManager.Get();
   float defense = player.defense;
   float accuracy = _enemyAttributes ? _enemyAttributes->Accuracy() : 0;
-  Gun* gun = m.GetGun();
   if (const Gun* playerGun = _playerMotor->GetGun(); gun && playerGun) {
     defense *= playerGun->DefenseModifier;
     accuracy *= gun->AccuracyModifier;
@@ -229,6 +234,8 @@ void AIController::UpdateTargeting(const PlayerReading& player) {
   }
 
   if (_isAllowedToFire) {
+    // Nothing in this branch changes the weapon or starts a reload.
+    const bool gunReady = m.IsGunReady();
     _target = _playerMotor->Head();
     if (_progress >= 100) {
       _currentTarget = _target;
@@ -237,7 +244,7 @@ void AIController::UpdateTargeting(const PlayerReading& player) {
     // A zero defense or accuracy (unset attributes, broken tuning) would make the growth
     // infinite or undefined: such an enemy's meter holds instead. The defense only counts when
     // the meter can grow, so the cover ray behind it is cast only then.
-    const bool canGrow = m.IsGunReady() && burstCountGoal == 0 && _progress < 100 && accuracy > 0;
+    const bool canGrow = gunReady && burstCountGoal == 0 && _progress < 100 && accuracy > 0;
     // Cover that does not shield the player from this enemy gives no bonus against it.
     if (canGrow && _playerMotor->IsInCover() && !PlayerShieldedFromMe())
       defense -= stats ? stats->heroRegularCoverDefense : 10;
@@ -267,7 +274,7 @@ void AIController::UpdateTargeting(const PlayerReading& player) {
         _currentTarget = hit.point;
         MissTarget.Set(hit.gameObject());
       }
-      if (canSeePlayer && m.IsGunReady()) {
+      if (canSeePlayer && gunReady) {
         m.InputZoom();
         m.InputFire();
       }

@@ -133,6 +133,7 @@ class AIController : public Behaviour, public MotorAIDriver, public GunAIShooter
 
  private:
   bool GunInFarZone() const;
+  bool IsFarZoneGun(const Gun* gun) const;
   bool PlayerShieldedFrom(const GameObject& attacker);
   // Whether the player shelters from this enemy behind cover. Asked up to three times in one
   // update with nothing moved in between, so its cover ray is cast once per update.
@@ -140,7 +141,7 @@ class AIController : public Behaviour, public MotorAIDriver, public GunAIShooter
   const GameplayZone* ZoneOf(const Gun& gun);
   int BurstStep() const;
   Vec2 ScreenPoint(const Vec3& world) const;
-  void UpdateTargeting(const PlayerReading& player);
+  void UpdateTargeting(const PlayerReading& player, const Gun* gun);
   void UpdateState();
   void FollowAgent();
 
@@ -186,6 +187,9 @@ class AIController : public Behaviour, public MotorAIDriver, public GunAIShooter
   // PlayerShieldedFromMe() of this update: kUnasked until asked; outside Update it is not kept.
   enum class Memo : signed char { kOff, kUnasked, kNo, kYes };
   Memo shielded_ = Memo::kOff;
+  // GunInFarZone() of this update, asked up to five times in it: once the update has requested
+  // its weapon the gun in hand stays the same until it ends. kOff outside Update.
+  Memo farZone_ = Memo::kOff;
   Handle gunZoneObject_;  // the object of the last gun zone looked up, and its zone
   Ref<GameplayZone> gunZone_;
 };

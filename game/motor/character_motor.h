@@ -117,7 +117,7 @@ class CharacterMotor : public Behaviour {
   bool IsInCover() const { return cover_.In; }
   lc::Cover* GetCover() const;
   const CoverState& coverState() const { return cover_; }
-  float LookAngle() const { return lookAngle_; }  // degrees, the yaw toward the look target
+  float LookAngle() const;  // degrees, the yaw toward the look target
   const Vec3& LookTarget() const { return lookTarget_; }
   const Vec3& FireTarget() const { return fireTarget_; }
   // The fire target as the aim follows it (smoothed toward it every frame).
@@ -202,6 +202,8 @@ class CharacterMotor : public Behaviour {
   static void SetConstraints(Rigidbody& body, RigidbodyConstraints c);
   void Revive();
   void ComputeLookAngle();
+  // The yaw SetLookTarget() asked for, from where the character stood then.
+  void ResolveLookAngle() const;
   double Now() const;
   float TuningDodgeTimeScale() const;
 
@@ -251,7 +253,12 @@ class CharacterMotor : public Behaviour {
   double timeOfDeath_ = 0;
   float intensity_ = 0;
   float height_ = 2;
-  float lookAngle_ = 0;
+  // An enemy's brain sets the look target every frame and the turn after the update looks again
+  // from where the crowd has moved it: the yaw of the set target is worked out only when that
+  // second look has no direction, or someone reads LookAngle() before it.
+  mutable float lookAngle_ = 0;
+  mutable bool lookAnglePending_ = false;
+  Vec3 lookFrom_{0};
   Vec3 lookTarget_{0};
   Vec3 fireTarget_{0};
   Vec3 currentFireTarget_{0};

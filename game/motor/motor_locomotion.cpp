@@ -102,7 +102,24 @@ void CharacterMotor::UpdateFireDirection(float dt) {
 
 void CharacterMotor::ComputeLookAngle() {
   const Vec3 toward = Horizontal(lookTarget_ - transform().position());
+  if (glm::dot(toward, toward) > 1e-8f) {
+    lookAngle_ = YawOf(toward);
+    lookAnglePending_ = false;  // the set target's yaw would have been overwritten
+    return;
+  }
+  ResolveLookAngle();
+}
+
+void CharacterMotor::ResolveLookAngle() const {
+  if (!lookAnglePending_) return;
+  lookAnglePending_ = false;
+  const Vec3 toward = Horizontal(lookTarget_ - lookFrom_);
   if (glm::dot(toward, toward) > 1e-8f) lookAngle_ = YawOf(toward);
+}
+
+float CharacterMotor::LookAngle() const {
+  ResolveLookAngle();
+  return lookAngle_;
 }
 
 void CharacterMotor::UpdateTurning(float dt) {

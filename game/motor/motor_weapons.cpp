@@ -79,8 +79,10 @@ void CharacterMotor::SetLookTarget(const Vec3& point) {
     const float d = Magnitude(target - from);
     if (d < 2.0f && d > 0.01f) target = from + (target - from) * (2.0f / d);
   }
+  ResolveLookAngle();  // a second target in one frame: the first one's yaw may still count
   lookTarget_ = target;
-  ComputeLookAngle();
+  lookFrom_ = transform().position();
+  lookAnglePending_ = true;
 }
 
 void CharacterMotor::SetFireTarget(const Vec3& point) {

@@ -170,6 +170,19 @@ TEST_F(AIEngagementTest, MeterDrainsByTheWeaponsZone) {
   EXPECT_EQ(pistol.GetProgress(), 0);
 }
 
+TEST_F(AIEngagementTest, DrainFollowsTheWeaponFromTheFrameItIsTaken) {
+  MakeZone("Far Zone");
+  MakePlayer();
+  Box("Wall", Vec3(0, 1, 5), Vec3(30, 2, 0.5f));
+  AIController& ai = MakeEnemy(Vec3(0, 0, 10), {}, WeaponType::Pistol, WeaponType::Rifle);
+  UntilGunReady(ai);
+  ai.SetProgress(60);
+  ai.Fighting.WeaponToUse = 2;  // the rifle, whose zone is the far zone
+  Step();
+  ASSERT_EQ(MotorOf(ai).CurrentWeapon, 2);
+  EXPECT_NEAR(ai.GetProgress(), 60 - 33.0f / 60, 1e-3f);  // not the pistol's 3 a second
+}
+
 TEST_F(AIEngagementTest, CloseLookTargetIsPushedOutToThreeTimesItsDistance) {
   CharacterMotor& player = MakePlayer();
   AIController& ai = MakeEnemy(Vec3(0, 0, 1.5f));

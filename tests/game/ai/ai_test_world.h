@@ -1,6 +1,8 @@
 #pragma once
 // The motor test level with the enemy AI: a player standing at the origin, enemies carrying an
 // AIController, their attributes and a gun; the player carries HeroAttributes and a controller.
+#include <optional>
+
 #include "game/ai/ai_controller.h"
 #include "game/ai/gameplay_zone.h"
 #include "game/ai/register_ai.h"
@@ -37,9 +39,11 @@ class AITest : public MotorTest {
     return player;
   }
 
-  // An enemy at `position` holding weapon 1 of `type`, with the given attributes.
+  // An enemy at `position` holding weapon 1 of `type`, with the given attributes; with `spare`
+  // it carries a weapon 2 of that type as well.
   AIController& MakeEnemy(const Vec3& position, const EnemyStats& s = {},
-                          WeaponType type = WeaponType::Pistol) {
+                          WeaponType type = WeaponType::Pistol,
+                          std::optional<WeaponType> spare = std::nullopt) {
     AIController* ai = nullptr;
     MakeCharacter("Enemy", "Enemy", position, false, false, [&](CharacterMotor& m) {
       GameObject& go = m.gameObject();
@@ -52,6 +56,7 @@ class AITest : public MotorTest {
       ai = &go.AddComponent<AIController>();
       ai->Fighting.WeaponToUse = 1;
       GiveGun(m, type);
+      if (spare) GiveGun(m, *spare);
     });
     return *ai;
   }

@@ -1,5 +1,6 @@
 // Walking, turning, cover and vaulting in a small scene built in code.
 #include <cmath>
+#include <functional>
 
 #include "tests/game/motor/motor_test_world.h"
 
@@ -42,6 +43,38 @@ TEST_F(MotorMovementTest, TurnsTowardItsLookTarget) {
   Frames(30);
   EXPECT_NEAR(motor.transform().eulerAngles().y, 90.0f, 0.01f);
   EXPECT_NEAR(Magnitude(motor.transform().position()), 0.0f, 0.02f);  // turning in place
+}
+
+// When the turn after the update finds no direction to the look target (the character stands on
+// it), the yaw the target was set with still holds, seen from where the character stood then.
+TEST_F(MotorMovementTest, SetYawHoldsWhileTheTurnFindsNoDirection) {
+  struct Case {
+    const char* what;
+    std::function<void(CharacterMotor&)> aim;
+  };
+  const Case cases[] = {
+      {"moved onto the target after setting it",
+       [](CharacterMotor& m) {
+         m.SetLookTarget(Vec3(10, 0, 0));
+         m.transform().SetPosition(Vec3(10, 0, 0));
+       }},
+      {"a second target on its own feet in the same frame",
+       [](CharacterMotor& m) {
+         m.SetLookTarget(Vec3(10, 0, 0));
+         m.SetLookTarget(m.transform().position());
+       }},
+  };
+  for (const Case& c : cases) {
+    CharacterMotor& motor = MakeCharacter("Hero", "Player", Vec3(0));
+    Frames(2);
+    ASSERT_NEAR(motor.LookAngle(), 0.0f, 1e-4f) << c.what;
+    c.aim(motor);
+    Step();
+    EXPECT_FLOAT_EQ(motor.LookAngle(), 90.0f) << c.what;
+    EXPECT_GT(motor.transform().eulerAngles().y, 1.0f) << c.what;  // and it turns toward it
+    world().Destroy(motor.gameObject());
+    Step();
+  }
 }
 
 TEST_F(MotorMovementTest, EnemyWalksByItsAgentMovement) {
