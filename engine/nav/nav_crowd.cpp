@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/nav/nav_crowd_update.h"
 #include "engine/nav/nav_detour.h"
 #include "engine/nav/nav_mesh_agent.h"
 
@@ -107,6 +108,7 @@ void NavCrowd::Join(NavMeshWorld::Impl& w, NavMeshAgent& a) {
     return;
   }
   w.slots[static_cast<std::size_t>(idx)] = &a;
+  w.update->Joined(*w.crowd, idx);
   a.index_ = idx;
   a.join_ = NavJoinResult::Joined;
   a.paramsDirty_ = false;
@@ -117,6 +119,7 @@ void NavCrowd::Join(NavMeshWorld::Impl& w, NavMeshAgent& a) {
 void NavCrowd::Leave(NavMeshWorld::Impl& w, NavMeshAgent& a) {
   if (a.index_ >= 0 && w.crowd) {
     w.crowd->removeAgent(a.index_);
+    w.update->Left(a.index_);
     w.slots[static_cast<std::size_t>(a.index_)] = nullptr;
   }
   a.index_ = -1;
@@ -167,8 +170,7 @@ void NavCrowd::Step(NavMeshWorld::Impl& w, float dt) {
       if (glm::dot(moved, moved) > 1e-8f) {
         const dtQueryFilter* filter = crowd.getFilter(ag->params.queryFilterType);
         if (ag->state == DT_CROWDAGENT_STATE_WALKING) {
-          ag->corridor.movePosition(Ptr(pos), w.query.get(), filter);
-          dtVcopy(ag->npos, ag->corridor.getPos());
+          w.update->MoveAgent(*ag, Ptr(pos), *w.query, filter);
         } else if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
           // Placed off the mesh earlier: try again where the object now is.
           dtPolyRef ref = 0;
@@ -177,6 +179,7 @@ void NavCrowd::Step(NavMeshWorld::Impl& w, float dt) {
           if (ref) {
             ag->corridor.reset(ref, nearest);
             ag->boundary.reset();
+            w.update->ResetWalls(a->index_);
             dtVcopy(ag->npos, nearest);
             ag->state = DT_CROWDAGENT_STATE_WALKING;
             RequestTarget(w, *a);
@@ -211,7 +214,7 @@ void NavCrowd::Step(NavMeshWorld::Impl& w, float dt) {
   }
 
   // 2. Paths, steering, avoidance and movement.
-  crowd.update(dt, nullptr);
+  w.update->Update(crowd, dt);
 
   // 3. Arrival, then the objects follow their agents.
   for (NavMeshAgent* a : w.enabled) {

@@ -18,11 +18,14 @@
 namespace lc {
 
 class NavMeshAgent;
+class NavCrowdUpdate;
 
 struct DetourDeleter {
   void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
   void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
   void operator()(dtCrowd* p) const { dtFreeCrowd(p); }
+  void operator()(dtProximityGrid* p) const { dtFreeProximityGrid(p); }
+  void operator()(dtObstacleAvoidanceQuery* p) const { dtFreeObstacleAvoidanceQuery(p); }
 };
 template <class T>
 using DetourPtr = std::unique_ptr<T, DetourDeleter>;
@@ -41,6 +44,8 @@ bool BuildNavMeshData(const std::vector<Vec3>& vertices, const std::vector<int>&
                       NavBakeResult& result);
 
 struct NavMeshWorld::Impl {
+  Impl();
+  ~Impl();
   NavBakeSettings settings;
   DetourPtr<dtNavMesh> mesh;
   DetourPtr<dtNavMeshQuery> query;
@@ -53,6 +58,8 @@ struct NavMeshWorld::Impl {
   bool loggedFull = false;
   // Half extents of the search for the mesh under a destination or a warp.
   Vec3 placementExtents{2.f, 4.f, 2.f};
+  // Steps the crowd; declared last so that it lets go of the mesh first.
+  std::unique_ptr<NavCrowdUpdate> update;
 
   const dtQueryFilter* AreaFilter(int areaMask, dtQueryFilter& scratch) const;
   unsigned char CrowdFilterFor(int areaMask);

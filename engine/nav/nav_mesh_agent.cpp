@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/nav/nav_crowd_update.h"
 #include "engine/nav/nav_detour.h"
 
 namespace lc {
@@ -227,6 +228,7 @@ bool NavMeshAgent::Warp(const Vec3& position) {
   // What dtCrowd::addAgent does for a fresh agent, in place, so the slot is kept.
   ag->corridor.reset(ref, nearest);
   ag->boundary.reset();
+  w->update->ResetWalls(index_);
   ag->topologyOptTime = 0;
   ag->nneis = 0;
   ag->ncorners = 0;

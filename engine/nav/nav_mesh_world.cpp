@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/core/log.h"
+#include "engine/nav/nav_crowd_update.h"
 #include "engine/nav/nav_detour.h"
 #include "engine/nav/nav_mesh_agent.h"
 
@@ -78,12 +79,15 @@ NavBakeResult NavMeshWorld::Bake(const std::vector<Vec3>& vertices,
 
   Impl& w = *impl_;
   for (NavMeshAgent* a : w.enabled) a->index_ = -1;
-  w.crowd.reset();  // the crowd refers to the mesh: it goes first
+  w.update->Reset();  // the crowd and its stepper refer to the mesh: they go first
+  w.crowd.reset();
   w.query.reset();
   w.settings = settings;
   w.mesh = std::move(mesh);
   w.query = std::move(query);
   w.crowd = std::move(crowd);
+  if (!w.update->Init(*w.mesh, settings.crowd.maxAgents, settings.crowd.maxAgentRadius))
+    log::Info("navigation: the crowd on this mesh is stepped by Detour");
   w.slots.assign(static_cast<std::size_t>(settings.crowd.maxAgents), nullptr);
   w.filterCount = 1;
   w.loggedFull = false;
@@ -99,6 +103,7 @@ void NavMeshWorld::Clear() {
     a->index_ = -1;
     a->join_ = NavJoinResult::NoNavMesh;
   }
+  w.update->Reset();
   w.crowd.reset();
   w.query.reset();
   w.mesh.reset();
@@ -166,6 +171,9 @@ void NavMeshWorld::DebugTriangles(std::vector<Vec3>& out) const {
 
 // ---------------------------------------------------------------- Impl
 
+NavMeshWorld::Impl::Impl() : update(std::make_unique<NavCrowdUpdate>()) {}
+NavMeshWorld::Impl::~Impl() = default;
+
 const dtQueryFilter* NavMeshWorld::Impl::AreaFilter(int areaMask, dtQueryFilter& scratch) const {
   scratch.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
   scratch.setExcludeFlags(0);
@@ -182,6 +190,7 @@ unsigned char NavMeshWorld::Impl::CrowdFilterFor(int areaMask) {
               DT_CROWD_MAX_QUERY_FILTER_TYPE - 1, mask);
     return 0;
   }
+  // A filter is set once, before an agent uses it: the crowd step trusts what passed it once.
   const int i = filterCount++;
   filterMasks[static_cast<std::size_t>(i)] = mask;
   crowd->getEditableFilter(i)->setIncludeFlags(static_cast<unsigned short>(mask));

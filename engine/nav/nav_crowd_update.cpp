@@ -1,0 +1,661 @@
+#include "engine/nav/nav_crowd_update.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/nav/nav_corners.h"
+#include "engine/nav/nav_corridor_move.h"
+
+namespace lc {
+namespace {
+
+// The crowd's own constants: its agents must move as Detour's would.
+constexpr int kMaxItersPerUpdate = 100;  // path queue search steps per update
+constexpr int kMaxPathQueueNodes = 4096;
+constexpr int kMaxCommonNodes = 512;  // the local searches' node pool
+constexpr int kMaxPathResult = 256;
+constexpr int kCheckLookahead = 10;        // corridor polygons checked ahead
+constexpr float kTargetReplanDelay = 1;    // [Units: s]
+constexpr float kOptTimeThreshold = 0.5f;  // [Units: s] between topology optimisations
+constexpr float kCollisionResolveFactor = 0.7f;
+constexpr unsigned char kUntrusted = 0xff;
+
+bool Moving(const dtCrowdAgent& ag) {
+  return ag.targetState != DT_CROWDAGENT_TARGET_NONE &&
+         ag.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+}
+
+// Detour's private replan request: a new search towards the same target.
+void RequestReplan(dtCrowdAgent& ag, dtPolyRef ref, const float* pos) {
+  ag.targetRef = ref;
+  dtVcopy(ag.targetPos, pos);
+  ag.targetPathqRef = DT_PATHQ_INVALID;
+  ag.targetReplan = true;
+  ag.targetState = ref ? DT_CROWDAGENT_TARGET_REQUESTING : DT_CROWDAGENT_TARGET_FAILED;
+}
+
+// Ordered insert keeping the longest waiting first; the queue holds at most `max`.
+int AddToQueue(dtCrowdAgent* agent, float key, float (*keyOf)(const dtCrowdAgent*),
+               dtCrowdAgent** queue, int n, int max) {
+  int slot = n;
+  if (n > 0 && key <= keyOf(queue[n - 1])) {
+    if (n >= max) return n;
+  } else if (n > 0) {
+    int i = 0;
+    while (i < n && key < keyOf(queue[i])) ++i;
+    const int tgt = i + 1;
+    const int move = dtMin(n - i, max - tgt);
+    if (move > 0) std::memmove(&queue[tgt], &queue[i], sizeof(dtCrowdAgent*) * move);
+    slot = i;
+  }
+  queue[slot] = agent;
+  return dtMin(n + 1, max);
+}
+
+float ReplanTime(const dtCrowdAgent* ag) {
+  return ag->targetReplanTime;
+}
+float TopologyTime(const dtCrowdAgent* ag) {
+  return ag->topologyOptTime;
+}
+
+int AddNeighbour(int idx, float dist, dtCrowdNeighbour* neis, int n, int max) {
+  dtCrowdNeighbour* nei = nullptr;
+  if (n == 0) {
+    nei = &neis[n];
+  } else if (dist >= neis[n - 1].dist) {
+    if (n >= max) return n;
+    nei = &neis[n];
+  } else {
+    int i = 0;
+    while (i < n && dist > neis[i].dist) ++i;
+    const int tgt = i + 1;
+    const int move = dtMin(n - i, max - tgt);
+    if (move > 0) std::memmove(&neis[tgt], &neis[i], sizeof(dtCrowdNeighbour) * move);
+    nei = &neis[i];
+  }
+  nei->idx = idx;
+  nei->dist = dist;
+  return dtMin(n + 1, max);
+}
+
+void Integrate(dtCrowdAgent& ag, float dt) {
+  // Acceleration is limited; the agent turns and brakes over a few frames.
+  const float maxDelta = ag.params.maxAcceleration * dt;
+  float dv[3];
+  dtVsub(dv, ag.nvel, ag.vel);
+  const float ds = dtVlen(dv);
+  if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
+  dtVadd(ag.vel, ag.vel, dv);
+  if (dtVlen(ag.vel) > 0.0001f)
+    dtVmad(ag.npos, ag.npos, ag.vel, dt);
+  else
+    dtVset(ag.vel, 0, 0, 0);
+}
+
+float DistanceToGoal(const dtCrowdAgent& ag, float range) {
+  if (!ag.ncorners) return range;
+  if (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)
+    return dtMin(dtVdist2D(ag.npos, &ag.cornerVerts[(ag.ncorners - 1) * 3]), range);
+  return range;
+}
+
+// Towards the next corner, bent towards the one after it so that turns are cut smoothly.
+void SmoothSteerDirection(const dtCrowdAgent& ag, float* dir) {
+  if (!ag.ncorners) {
+    dtVset(dir, 0, 0, 0);
+    return;
+  }
+  const float* p0 = &ag.cornerVerts[0];
+  const float* p1 = &ag.cornerVerts[dtMin(1, ag.ncorners - 1) * 3];
+  float dir0[3], dir1[3];
+  dtVsub(dir0, p0, ag.npos);
+  dtVsub(dir1, p1, ag.npos);
+  dir0[1] = 0;
+  dir1[1] = 0;
+  const float len0 = dtVlen(dir0);
+  const float len1 = dtVlen(dir1);
+  if (len1 > 0.001f) dtVscale(dir1, dir1, 1.0f / len1);
+  dir[0] = dir0[0] - dir1[0] * len0 * 0.5f;
+  dir[1] = 0;
+  dir[2] = dir0[2] - dir1[2] * len0 * 0.5f;
+  dtVnormalize(dir);
+}
+
+void StraightSteerDirection(const dtCrowdAgent& ag, float* dir) {
+  if (!ag.ncorners) {
+    dtVset(dir, 0, 0, 0);
+    return;
+  }
+  dtVsub(dir, &ag.cornerVerts[0], ag.npos);
+  dir[1] = 0;
+  dtVnormalize(dir);
+}
+
+}  // namespace
+
+struct NavCrowdUpdate::Parts {
+  DetourPtr<dtNavMeshQuery> query;
+  DetourPtr<dtProximityGrid> grid;
+  DetourPtr<dtObstacleAvoidanceQuery> avoidance;
+  dtPathQueue pathQueue;
+};
+
+NavCrowdUpdate::NavCrowdUpdate() = default;
+NavCrowdUpdate::~NavCrowdUpdate() = default;
+
+bool NavCrowdUpdate::Init(dtNavMesh& mesh, int maxAgents, float maxAgentRadius) {
+  Reset();
+  if (maxAgents <= 0 || !table_.Build(mesh)) return false;
+  auto parts = std::make_unique<Parts>();
+  parts->query.reset(dtAllocNavMeshQuery());
+  parts->grid.reset(dtAllocProximityGrid());
+  parts->avoidance.reset(dtAllocObstacleAvoidanceQuery());
+  // The same capacities as the crowd's own: a smaller grid or queue would change who is found.
+  if (!parts->query || dtStatusFailed(parts->query->init(&mesh, kMaxCommonNodes)) || !parts->grid ||
+      !parts->grid->init(maxAgents * 4, maxAgentRadius * 3) || !parts->avoidance ||
+      !parts->avoidance->init(DT_CROWDAGENT_MAX_NEIGHBOURS, 8) ||
+      !parts->pathQueue.init(kMaxPathResult, kMaxPathQueueNodes, &mesh)) {
+    table_.Clear();
+    return false;
+  }
+  parts_ = std::move(parts);
+  wallFinder_.Init(table_);
+  dtVset(placementHalfExtents_, maxAgentRadius * 2.0f, maxAgentRadius * 1.5f,
+         maxAgentRadius * 2.0f);
+  const auto count = static_cast<std::size_t>(maxAgents);
+  members_.clear();
+  members_.reserve(count);
+  walls_.assign(count, NavWalls{});
+  joinFilter_.assign(count, kUntrusted);
+  agents_.assign(count, nullptr);
+  pathResult_.assign(kMaxPathResult, 0);
+  moveScratch_.assign(kMaxPathResult, 0);
+  return true;
+}
+
+void NavCrowdUpdate::Joined(dtCrowd& crowd, int idx) {
+  if (!parts_ || idx < 0 || idx >= static_cast<int>(walls_.size())) return;
+  const auto i = static_cast<std::size_t>(idx);
+  const auto at = std::lower_bound(members_.begin(), members_.end(), idx);
+  if (at == members_.end() || *at != idx) members_.insert(at, idx);
+  joinFilter_[i] = crowd.getAgent(idx)->params.queryFilterType;
+  walls_[i].Reset();
+}
+
+void NavCrowdUpdate::ResetWalls(int idx) {
+  if (parts_ && idx >= 0 && idx < static_cast<int>(walls_.size()))
+    walls_[static_cast<std::size_t>(idx)].Reset();
+}
+
+void NavCrowdUpdate::Reset() {
+  parts_.reset();
+  wallFinder_.Clear();
+  table_.Clear();
+  members_.clear();
+  walls_.clear();
+}
+
+void NavCrowdUpdate::Left(int idx) {
+  const auto at = std::lower_bound(members_.begin(), members_.end(), idx);
+  if (at != members_.end() && *at == idx) members_.erase(at);
+}
+
+// Everything on a corridor, a target or a wall list passed the agent's filter when it got
+// there, and the mesh does not change: only a changed filter can make it fail now.
+bool NavCrowdUpdate::Trusted(const dtCrowdAgent& ag, int idx) {
+  unsigned char& joined = joinFilter_[static_cast<std::size_t>(idx)];
+  if (joined != kUntrusted && joined != ag.params.queryFilterType) joined = kUntrusted;
+  return joined != kUntrusted;
+}
+
+void NavCrowdUpdate::CheckPathValidity(dtCrowd& crowd, int n, float dt) {
+  dtNavMeshQuery& query = *parts_->query;
+  for (int k = 0; k < n; ++k) {
+    dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
+    ag.targetReplanTime += dt;
+    bool replan = false;
+    const int idx = members_[static_cast<std::size_t>(k)];
+    NavWalls& walls = walls_[static_cast<std::size_t>(idx)];
+    const bool trusted = Trusted(ag, idx);
+    const dtQueryFilter* filter = crowd.getFilter(ag.params.queryFilterType);
+
+    float agentPos[3];
+    dtPolyRef agentRef = ag.corridor.getFirstPoly();
+    dtVcopy(agentPos, ag.npos);
+    if (!trusted && !query.isValidPolyRef(agentRef, filter)) {
+      // Off the filter now: back onto the nearest polygon it may walk.
+      float nearest[3];
+      dtVcopy(nearest, agentPos);
+      agentRef = 0;
+      query.findNearestPoly(ag.npos, placementHalfExtents_, filter, &agentRef, nearest);
+      dtVcopy(agentPos, nearest);
+      if (!agentRef) {
+        ag.corridor.reset(0, agentPos);
+        ag.partial = false;
+        walls.Reset();
+        ag.state = DT_CROWDAGENT_STATE_INVALID;
+        continue;
+      }
+      ag.corridor.fixPathStart(agentRef, agentPos);
+      walls.Reset();
+      dtVcopy(ag.npos, agentPos);
+      replan = true;
+    }
+
+    if (!Moving(ag)) continue;
+
+    if (ag.targetState != DT_CROWDAGENT_TARGET_FAILED) {
+      if (!trusted && !query.isValidPolyRef(ag.targetRef, filter)) {
+        float nearest[3];
+        dtVcopy(nearest, ag.targetPos);
+        ag.targetRef = 0;
+        query.findNearestPoly(ag.targetPos, placementHalfExtents_, filter, &ag.targetRef, nearest);
+        dtVcopy(ag.targetPos, nearest);
+        replan = true;
+      }
+      if (!ag.targetRef) {
+        ag.corridor.reset(agentRef, agentPos);
+        ag.partial = false;
+        ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+      }
+    }
+
+    if (!trusted && !ag.corridor.isValid(kCheckLookahead, &query, filter)) replan = true;
+
+    // The corridor ends short of the target: search on once the last search is a while ago.
+    if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.targetReplanTime > kTargetReplanDelay &&
+        ag.corridor.getPathCount() < kCheckLookahead && ag.corridor.getLastPoly() != ag.targetRef)
+      replan = true;
+
+    if (replan && ag.targetState != DT_CROWDAGENT_TARGET_NONE)
+      RequestReplan(ag, ag.targetRef, ag.targetPos);
+  }
+}
+
+void NavCrowdUpdate::UpdateMoveRequest(dtCrowd& crowd) {
+  dtNavMeshQuery& query = *parts_->query;
+  dtPathQueue& pathQueue = parts_->pathQueue;
+  constexpr int kPathMaxAgents = 8;
+  dtCrowdAgent* queue[kPathMaxAgents];
+  int nqueue = 0;
+  const int count = static_cast<int>(members_.size());
+
+  // New requests: a quick search towards the goal, the full one queued when it falls short.
+  for (int k = 0; k < count; ++k) {
+    const int i = members_[static_cast<std::size_t>(k)];
+    dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
+    if (ag.state == DT_CROWDAGENT_STATE_INVALID || !Moving(ag)) continue;
+    const dtQueryFilter* filter = crowd.getFilter(ag.params.queryFilterType);
+
+    if (ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING) {
+      const dtPolyRef* path = ag.corridor.getPath();
+      const int npath = ag.corridor.getPathCount();
+      constexpr int kMaxRes = 32;
+      constexpr int kMaxIter = 20;
+      float reqPos[3];
+      dtPolyRef reqPath[kMaxRes];
+      int reqPathCount = 0;
+
+      query.initSlicedFindPath(path[0], ag.targetRef, ag.npos, ag.targetPos, filter);
+      query.updateSlicedFindPath(kMaxIter, nullptr);
+      dtStatus status = 0;
+      if (ag.targetReplan)  // keep to the current path where it still leads there
+        status = query.finalizeSlicedFindPathPartial(path, npath, reqPath, &reqPathCount, kMaxRes);
+      else
+        status = query.finalizeSlicedFindPath(reqPath, &reqPathCount, kMaxRes);
+
+      if (!dtStatusFailed(status) && reqPathCount > 0) {
+        if (reqPath[reqPathCount - 1] != ag.targetRef) {
+          status =
+              query.closestPointOnPoly(reqPath[reqPathCount - 1], ag.targetPos, reqPos, nullptr);
+          if (dtStatusFailed(status)) reqPathCount = 0;
+        } else {
+          dtVcopy(reqPos, ag.targetPos);
+        }
+      } else {
+        reqPathCount = 0;
+      }
+      if (!reqPathCount) {
+        dtVcopy(reqPos, ag.npos);
+        reqPath[0] = path[0];
+        reqPathCount = 1;
+      }
+
+      ag.corridor.setCorridor(reqPos, reqPath, reqPathCount);
+      walls_[static_cast<std::size_t>(i)].Reset();
+      ag.partial = false;
+      if (reqPath[reqPathCount - 1] == ag.targetRef) {
+        ag.targetState = DT_CROWDAGENT_TARGET_VALID;
+        ag.targetReplanTime = 0;
+      } else {
+        ag.targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE;
+      }
+    }
+
+    if (ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE)
+      nqueue = AddToQueue(&ag, ag.targetReplanTime, ReplanTime, queue, nqueue, kPathMaxAgents);
+  }
+
+  for (int i = 0; i < nqueue; ++i) {
+    dtCrowdAgent& ag = *queue[i];
+    ag.targetPathqRef =
+        pathQueue.request(ag.corridor.getLastPoly(), ag.targetRef, ag.corridor.getTarget(),
+                          ag.targetPos, crowd.getFilter(ag.params.queryFilterType));
+    if (ag.targetPathqRef != DT_PATHQ_INVALID)
+      ag.targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+  }
+
+  pathQueue.update(kMaxItersPerUpdate);
+
+  // Finished searches: the new path is joined onto the corridor walked meanwhile.
+  for (int k = 0; k < count; ++k) {
+    const int i = members_[static_cast<std::size_t>(k)];
+    dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
+    if (ag.targetState != DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) continue;
+
+    dtStatus status = pathQueue.getRequestStatus(ag.targetPathqRef);
+    if (dtStatusFailed(status)) {
+      ag.targetPathqRef = DT_PATHQ_INVALID;
+      ag.targetState = ag.targetRef ? DT_CROWDAGENT_TARGET_REQUESTING : DT_CROWDAGENT_TARGET_FAILED;
+      ag.targetReplanTime = 0;
+      continue;
+    }
+    if (!dtStatusSucceed(status)) continue;
+
+    const dtPolyRef* path = ag.corridor.getPath();
+    const int npath = ag.corridor.getPathCount();
+    float targetPos[3];
+    dtVcopy(targetPos, ag.targetPos);
+    dtPolyRef* res = pathResult_.data();
+    const int maxRes = static_cast<int>(pathResult_.size());
+    bool valid = true;
+    int nres = 0;
+    status = pathQueue.getPathResult(ag.targetPathqRef, res, &nres, maxRes);
+    if (dtStatusFailed(status) || !nres) valid = false;
+    ag.partial = dtStatusDetail(status, DT_PARTIAL_RESULT);
+
+    // The search started where the corridor ended when it was asked for.
+    if (valid && path[npath - 1] != res[0]) valid = false;
+    if (valid) {
+      if (npath > 1) {
+        if ((npath - 1) + nres > maxRes) nres = maxRes - (npath - 1);
+        std::memmove(res + npath - 1, res, sizeof(dtPolyRef) * nres);
+        std::memcpy(res, path, sizeof(dtPolyRef) * (npath - 1));
+        nres += npath - 1;
+        // There and straight back again is no way to go.
+        for (int j = 0; j < nres; ++j) {
+          if (j - 1 >= 0 && j + 1 < nres && res[j - 1] == res[j + 1]) {
+            std::memmove(res + (j - 1), res + (j + 1), sizeof(dtPolyRef) * (nres - (j + 1)));
+            nres -= 2;
+            j -= 2;
+          }
+        }
+      }
+      if (res[nres - 1] != ag.targetRef) {
+        float nearest[3];
+        status = query.closestPointOnPoly(res[nres - 1], targetPos, nearest, nullptr);
+        if (dtStatusSucceed(status))
+          dtVcopy(targetPos, nearest);
+        else
+          valid = false;
+      }
+    }
+    if (valid) {
+      ag.corridor.setCorridor(targetPos, res, nres);
+      walls_[static_cast<std::size_t>(i)].Reset();
+      ag.targetState = DT_CROWDAGENT_TARGET_VALID;
+    } else {
+      ag.targetState = DT_CROWDAGENT_TARGET_FAILED;
+    }
+    ag.targetReplanTime = 0;
+  }
+}
+
+void NavCrowdUpdate::UpdateTopologyOptimization(dtCrowd& crowd, int n, float dt) {
+  if (!n) return;
+  constexpr int kOptMaxAgents = 1;
+  dtCrowdAgent* queue[kOptMaxAgents];
+  int nqueue = 0;
+  for (int k = 0; k < n; ++k) {
+    dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING || !Moving(ag)) continue;
+    if ((ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) == 0) continue;
+    ag.topologyOptTime += dt;
+    if (ag.topologyOptTime >= kOptTimeThreshold)
+      nqueue = AddToQueue(&ag, ag.topologyOptTime, TopologyTime, queue, nqueue, kOptMaxAgents);
+  }
+  for (int i = 0; i < nqueue; ++i) {
+    dtCrowdAgent& ag = *queue[i];
+    ag.corridor.optimizePathTopology(parts_->query.get(),
+                                     crowd.getFilter(ag.params.queryFilterType));
+    ag.topologyOptTime = 0;
+  }
+}
+
+// The nearest agents within the query range, by squared distance, as positions in agents_.
+int NavCrowdUpdate::Neighbours(const dtCrowdAgent& self, dtCrowdNeighbour* result) const {
+  constexpr int kMaxNeis = 32;
+  unsigned short ids[kMaxNeis];
+  const float* pos = self.npos;
+  const float range = self.params.collisionQueryRange;
+  const int nids = parts_->grid->queryItems(pos[0] - range, pos[2] - range, pos[0] + range,
+                                            pos[2] + range, ids, kMaxNeis);
+  int n = 0;
+  for (int i = 0; i < nids; ++i) {
+    const dtCrowdAgent* ag = agents_[ids[i]];
+    if (ag == &self) continue;
+    float diff[3];
+    dtVsub(diff, pos, ag->npos);
+    if (dtMathFabsf(diff[1]) >= (self.params.height + ag->params.height) / 2.0f) continue;
+    diff[1] = 0;
+    const float distSqr = dtVlenSqr(diff);
+    if (distSqr > dtSqr(range)) continue;
+    n = AddNeighbour(ids[i], distSqr, result, n, DT_CROWDAGENT_MAX_NEIGHBOURS);
+  }
+  return n;
+}
+
+void NavCrowdUpdate::MoveAgent(dtCrowdAgent& ag, const float* pos, dtNavMeshQuery& query,
+                               const dtQueryFilter* filter) {
+  if (parts_)
+    MoveCorridor(table_, ag.corridor, pos, query, filter, moveScratch_.data(), kMaxPathResult);
+  else
+    ag.corridor.movePosition(pos, &query, filter);
+  dtVcopy(ag.npos, ag.corridor.getPos());
+}
+
+void NavCrowdUpdate::Update(dtCrowd& crowd, float dt) {
+  if (!parts_) {
+    crowd.update(dt, nullptr);
+    return;
+  }
+  dtNavMeshQuery& query = *parts_->query;
+  dtProximityGrid& grid = *parts_->grid;
+  dtObstacleAvoidanceQuery& avoidance = *parts_->avoidance;
+
+  // The members in crowd order, as Detour lists its active agents.
+  const int n = static_cast<int>(members_.size());
+  for (int k = 0; k < n; ++k)
+    agents_[static_cast<std::size_t>(k)] =
+        crowd.getEditableAgent(members_[static_cast<std::size_t>(k)]);
+  const auto agent = [&](int k) -> dtCrowdAgent& { return *agents_[static_cast<std::size_t>(k)]; };
+
+  CheckPathValidity(crowd, n, dt);
+  UpdateMoveRequest(crowd);
+  UpdateTopologyOptimization(crowd, n, dt);
+
+  grid.clear();
+  for (int k = 0; k < n; ++k) {
+    const float* p = agent(k).npos;
+    const float r = agent(k).params.radius;
+    grid.addItem(static_cast<unsigned short>(k), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
+  }
+
+  // Walls and neighbours near each agent.
+  for (int k = 0; k < n; ++k) {
+    dtCrowdAgent& ag = agent(k);
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
+    const dtQueryFilter* filter = crowd.getFilter(ag.params.queryFilterType);
+    const int idx = members_[static_cast<std::size_t>(k)];
+    NavWalls& walls = walls_[static_cast<std::size_t>(idx)];
+    // The walls are gathered again once the agent has gone a quarter of its range.
+    const float updateThr = ag.params.collisionQueryRange * 0.25f;
+    if (dtVdist2DSqr(ag.npos, walls.center) > dtSqr(updateThr) ||
+        (!Trusted(ag, idx) && !NavWallFinder::Valid(walls, query, filter)))
+      wallFinder_.Update(walls, ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange,
+                         *filter);
+    ag.nneis = Neighbours(ag, ag.neis);
+    for (int j = 0; j < ag.nneis; ++j)
+      ag.neis[j].idx = members_[static_cast<std::size_t>(ag.neis[j].idx)];
+  }
+
+  // The corners to steer to.
+  for (int k = 0; k < n; ++k) {
+    dtCrowdAgent& ag = agent(k);
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING || !Moving(ag)) continue;
+    ag.ncorners = FindCorners(table_, ag.corridor, query, ag.cornerVerts, ag.cornerFlags,
+                              ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS);
+    if ((ag.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag.ncorners > 0) {
+      const float* target = &ag.cornerVerts[dtMin(1, ag.ncorners - 1) * 3];
+      ag.corridor.optimizePathVisibility(target, ag.params.pathOptimizationRange, &query,
+                                         crowd.getFilter(ag.params.queryFilterType));
+    }
+  }
+
+  // Steering: the wanted velocity, then pushed apart from the neighbours.
+  for (int k = 0; k < n; ++k) {
+    dtCrowdAgent& ag = agent(k);
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
+    if (ag.targetState == DT_CROWDAGENT_TARGET_NONE) continue;
+    float dvel[3] = {0, 0, 0};
+    if (ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+      dtVcopy(dvel, ag.targetPos);
+      ag.desiredSpeed = dtVlen(ag.targetPos);
+    } else {
+      if (ag.params.updateFlags & DT_CROWD_ANTICIPATE_TURNS)
+        SmoothSteerDirection(ag, dvel);
+      else
+        StraightSteerDirection(ag, dvel);
+      // Slows down over the last two radii of the path.
+      const float slowDownRadius = ag.params.radius * 2;
+      const float speedScale = DistanceToGoal(ag, slowDownRadius) / slowDownRadius;
+      ag.desiredSpeed = ag.params.maxSpeed;
+      dtVscale(dvel, dvel, ag.desiredSpeed * speedScale);
+    }
+
+    if (ag.params.updateFlags & DT_CROWD_SEPARATION) {
+      const float separationDist = ag.params.collisionQueryRange;
+      const float invSeparationDist = 1.0f / separationDist;
+      const float separationWeight = ag.params.separationWeight;
+      float w = 0;
+      float disp[3] = {0, 0, 0};
+      for (int j = 0; j < ag.nneis; ++j) {
+        const dtCrowdAgent& nei = *crowd.getAgent(ag.neis[j].idx);
+        float diff[3];
+        dtVsub(diff, ag.npos, nei.npos);
+        diff[1] = 0;
+        const float distSqr = dtVlenSqr(diff);
+        if (distSqr < 0.00001f) continue;
+        if (distSqr > dtSqr(separationDist)) continue;
+        const float dist = dtMathSqrtf(distSqr);
+        const float weight = separationWeight * (1.0f - dtSqr(dist * invSeparationDist));
+        dtVmad(disp, disp, diff, weight / dist);
+        w += 1.0f;
+      }
+      if (w > 0.0001f) {
+        dtVmad(dvel, dvel, disp, 1.0f / w);
+        // Detour scales by the squares' ratio, not its root: kept, agents walk by it.
+        const float speedSqr = dtVlenSqr(dvel);
+        const float desiredSqr = dtSqr(ag.desiredSpeed);
+        if (speedSqr > desiredSqr) dtVscale(dvel, dvel, desiredSqr / speedSqr);
+      }
+    }
+    dtVcopy(ag.dvel, dvel);
+  }
+
+  // Avoidance: the sampled velocity that keeps clear of neighbours and walls.
+  for (int k = 0; k < n; ++k) {
+    dtCrowdAgent& ag = agent(k);
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
+    if (!(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
+      dtVcopy(ag.nvel, ag.dvel);
+      continue;
+    }
+    avoidance.reset();
+    for (int j = 0; j < ag.nneis; ++j) {
+      const dtCrowdAgent& nei = *crowd.getAgent(ag.neis[j].idx);
+      avoidance.addCircle(nei.npos, nei.params.radius, nei.vel, nei.dvel);
+    }
+    const NavWalls& walls = walls_[static_cast<std::size_t>(members_[static_cast<std::size_t>(k)])];
+    for (int j = 0; j < walls.segmentCount; ++j) {
+      const float* s = walls.segments[j].s;
+      if (dtTriArea2D(ag.npos, s, s + 3) < 0.0f) continue;  // walls seen from behind
+      avoidance.addSegment(s, s + 3);
+    }
+    avoidance.sampleVelocityAdaptive(
+        ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel,
+        crowd.getObstacleAvoidanceParams(ag.params.obstacleAvoidanceType));
+  }
+
+  for (int k = 0; k < n; ++k)
+    if (agent(k).state == DT_CROWDAGENT_STATE_WALKING) Integrate(agent(k), dt);
+
+  // Overlapping agents are pushed apart, over a few rounds.
+  for (int iter = 0; iter < 4; ++iter) {
+    for (int k = 0; k < n; ++k) {
+      dtCrowdAgent& ag = agent(k);
+      const int idx0 = members_[static_cast<std::size_t>(k)];
+      if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
+      dtVset(ag.disp, 0, 0, 0);
+      float w = 0;
+      for (int j = 0; j < ag.nneis; ++j) {
+        const dtCrowdAgent& nei = *crowd.getAgent(ag.neis[j].idx);
+        const int idx1 = ag.neis[j].idx;
+        float diff[3];
+        dtVsub(diff, ag.npos, nei.npos);
+        diff[1] = 0;
+        float dist = dtVlenSqr(diff);
+        if (dist > dtSqr(ag.params.radius + nei.params.radius)) continue;
+        dist = dtMathSqrtf(dist);
+        float pen = (ag.params.radius + nei.params.radius) - dist;
+        if (dist < 0.0001f) {
+          // On top of each other: part sideways, each its own way.
+          if (idx0 > idx1)
+            dtVset(diff, -ag.dvel[2], 0, ag.dvel[0]);
+          else
+            dtVset(diff, ag.dvel[2], 0, -ag.dvel[0]);
+          pen = 0.01f;
+        } else {
+          pen = (1.0f / dist) * (pen * 0.5f) * kCollisionResolveFactor;
+        }
+        dtVmad(ag.disp, ag.disp, diff, pen);
+        w += 1.0f;
+      }
+      if (w > 0.0001f) {
+        const float iw = 1.0f / w;
+        dtVscale(ag.disp, ag.disp, iw);
+      }
+    }
+    for (int k = 0; k < n; ++k) {
+      dtCrowdAgent& ag = agent(k);
+      if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
+      dtVadd(ag.npos, ag.npos, ag.disp);
+    }
+  }
+
+  // Onto the mesh along the corridor.
+  for (int k = 0; k < n; ++k) {
+    dtCrowdAgent& ag = agent(k);
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
+    MoveAgent(ag, ag.npos, query, crowd.getFilter(ag.params.queryFilterType));
+    // Without a path the corridor is just the polygon underfoot.
+    if (!Moving(ag)) {
+      ag.corridor.reset(ag.corridor.getFirstPoly(), ag.npos);
+      ag.partial = false;
+    }
+  }
+}
+
+}  // namespace lc
