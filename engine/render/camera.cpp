@@ -46,37 +46,46 @@ float Camera::aspect() const {
   return float(pixelWidth()) / float(pixelHeight());
 }
 
-const Mat4& Camera::CachedView() const {
+// Game code projects every enemy every frame: the checks stay inline, the work does not.
+inline const Mat4& Camera::CachedView() const {
   const Transform& t = transform();
   // The matrix is read before the count: the count only moves for changes after a read.
   t.localToWorldMatrix();
-  if (!viewKnown_ || viewChanges_ != t.changeCount()) {
-    const Mat4 cameraToWorld = glm::translate(Mat4(1), t.position()) * glm::mat4_cast(t.rotation());
-    view_ = glm::inverse(cameraToWorld);
-    viewChanges_ = t.changeCount();
-    viewKnown_ = true;
-  }
+  if (!viewKnown_ || viewChanges_ != t.changeCount()) RebuildView();
   return view_;
 }
 
-const Mat4& Camera::CachedProjection() const {
-  const int w = pixelWidth(), h = pixelHeight();
+void Camera::RebuildView() const {
+  const Transform& t = transform();
+  const Mat4 cameraToWorld = glm::translate(Mat4(1), t.position()) * glm::mat4_cast(t.rotation());
+  view_ = glm::inverse(cameraToWorld);
+  viewChanges_ = t.changeCount();
+  viewKnown_ = true;
+}
+
+inline const Mat4& Camera::CachedProjection() const {
+  // Asked for every projected point: the screen is looked up once.
+  const Screen& screen = Screen::Current();
+  const int w = std::max(screen.width, 1), h = std::max(screen.height, 1);
   // A NaN field never compares equal, so it is simply worked out every time.
   if (!projectionKnown_ || projectionFov_ != fieldOfView || projectionNear_ != nearClipPlane ||
-      projectionFar_ != farClipPlane || projectionWidth_ != w || projectionHeight_ != h) {
-    // Bad designer values must not give a singular matrix.
-    const float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
-    const float n = std::max(nearClipPlane, 1e-4f);
-    const float f = std::max(farClipPlane, n * 1.001f);
-    projection_ = glm::perspectiveLH_NO(glm::radians(fov), float(w) / float(h), n, f);
-    projectionFov_ = fieldOfView;
-    projectionNear_ = nearClipPlane;
-    projectionFar_ = farClipPlane;
-    projectionWidth_ = w;
-    projectionHeight_ = h;
-    projectionKnown_ = true;
-  }
+      projectionFar_ != farClipPlane || projectionWidth_ != w || projectionHeight_ != h)
+    RebuildProjection(w, h);
   return projection_;
+}
+
+void Camera::RebuildProjection(int w, int h) const {
+  // Bad designer values must not give a singular matrix.
+  const float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+  const float n = std::max(nearClipPlane, 1e-4f);
+  const float f = std::max(farClipPlane, n * 1.001f);
+  projection_ = glm::perspectiveLH_NO(glm::radians(fov), float(w) / float(h), n, f);
+  projectionFov_ = fieldOfView;
+  projectionNear_ = nearClipPlane;
+  projectionFar_ = farClipPlane;
+  projectionWidth_ = w;
+  projectionHeight_ = h;
+  projectionKnown_ = true;
 }
 
 Mat4 Camera::worldToCameraMatrix() const {
@@ -102,7 +111,9 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
-  return ViewportToScreenPoint(WorldToViewportPoint(world));
+  const Vec3 v = WorldToViewportPoint(world);
+  const Screen& screen = Screen::Current();
+  return {v.x * float(std::max(screen.width, 1)), v.y * float(std::max(screen.height, 1)), v.z};
 }
 
 Vec3 Camera::ViewportToWorldPoint(const Vec3& v) const {
@@ -121,7 +132,8 @@ Vec3 Camera::ScreenToViewportPoint(const Vec3& s) const {
 }
 
 Vec3 Camera::ViewportToScreenPoint(const Vec3& v) const {
-  return {v.x * float(pixelWidth()), v.y * float(pixelHeight()), v.z};
+  const Screen& screen = Screen::Current();
+  return {v.x * float(std::max(screen.width, 1)), v.y * float(std::max(screen.height, 1)), v.z};
 }
 
 Ray Camera::ViewportPointToRay(const Vec3& v) const {

@@ -53,6 +53,8 @@ class Camera final : public Behaviour {
   // transform moves, the projection until a lens field or the screen size changes.
   const Mat4& CachedView() const;
   const Mat4& CachedProjection() const;
+  void RebuildView() const;
+  void RebuildProjection(int width, int height) const;
 
   mutable Mat4 view_{1};
   mutable std::uint32_t viewChanges_ = 0;

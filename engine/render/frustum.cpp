@@ -1,6 +1,7 @@
 #include "engine/render/frustum.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -59,6 +60,92 @@ bool Frustum::Intersects(const BoundingBox& b) const {
   std::uint64_t halves[2];
   std::memcpy(halves, &any, sizeof halves);
   return (halves[0] | halves[1]) == 0;
+}
+
+Frustum::Side Frustum::Classify(const BoundingBox& b) const {
+  // Float boxes and plane distances are a few units in the last place off the exact ones: a
+  // thousandth of a unit, and ten millionths of the magnitudes involved, is far beyond that.
+  constexpr float kAbsolute = 1e-3f;
+  constexpr float kRelative = 1e-5f;
+  const Vec3 reach = glm::max(glm::abs(b.min), glm::abs(b.max));
+  // Per lane: every corner behind the plane, and not every corner surely in front of it.
+  auto test = [&](const PlaneBlock& k, LaneMask& behind, LaneMask& notInFront) {
+    const Lanes px = Load(k.px), py = Load(k.py), pz = Load(k.pz);
+    const Lanes nx = Load(k.nx), ny = Load(k.ny), nz = Load(k.nz), d = Load(k.d);
+    const Lanes furthest = px * b.max.x + nx * b.min.x + (py * b.max.y + ny * b.min.y) +
+                           (pz * b.max.z + nz * b.min.z) + d;
+    const Lanes nearest = px * b.min.x + nx * b.max.x + (py * b.min.y + ny * b.max.y) +
+                          (pz * b.min.z + nz * b.max.z) + d;
+    const Lanes magnitude = (px - nx) * reach.x + (py - ny) * reach.y + (pz - nz) * reach.z;
+    const Lanes tolerance = kAbsolute + kRelative * (magnitude + (d < 0 ? -d : d));
+    behind = furthest < -tolerance;
+    notInFront = ~(nearest >= tolerance);  // a NaN is never in front
+  };
+  LaneMask behind0, notInFront0, behind1, notInFront1;
+  test(blocks_[0], behind0, notInFront0);
+  test(blocks_[1], behind1, notInFront1);
+  // The second block's last two lanes are no planes: they pass everything and decide nothing.
+  notInFront1 &= LaneMask{-1, -1, 0, 0};
+  std::uint64_t halves[2];
+  const LaneMask outside = behind0 | behind1;
+  std::memcpy(halves, &outside, sizeof halves);
+  if ((halves[0] | halves[1]) != 0) return Side::Outside;
+  const LaneMask across = notInFront0 | notInFront1;
+  std::memcpy(halves, &across, sizeof halves);
+  return (halves[0] | halves[1]) != 0 ? Side::Across : Side::Inside;
+}
+
+float Frustum::Margin(const BoundingBox& b, bool& intersects) const {
+  constexpr float kAbsolute = 1e-3f;
+  constexpr float kRelative = 1e-5f;
+  const Vec3 reach = glm::max(glm::abs(b.min), glm::abs(b.max));
+  // Per lane: the furthest corner's distance (as Intersects works it out) and what rounding could
+  // move it by, twice over (this test and the one it stands in for).
+  auto distances = [&](const PlaneBlock& k, Lanes& furthest, Lanes& slack) {
+    const Lanes px = Load(k.px), py = Load(k.py), pz = Load(k.pz);
+    const Lanes nx = Load(k.nx), ny = Load(k.ny), nz = Load(k.nz), d = Load(k.d);
+    const Lanes tx = px * b.max.x + nx * b.min.x;
+    const Lanes ty = py * b.max.y + ny * b.min.y;
+    const Lanes tz = pz * b.max.z + nz * b.min.z;
+    furthest = ((tx + ty) + tz) + d;
+    const Lanes magnitude = (px - nx) * reach.x + (py - ny) * reach.y + (pz - nz) * reach.z;
+    slack = 2 * (kAbsolute + kRelative * (magnitude + (d < 0 ? -d : d)));
+  };
+  Lanes f0, s0, f1, s1;
+  distances(blocks_[0], f0, s0);
+  distances(blocks_[1], f1, s1);
+  const LaneMask behind = (f0 < 0) | (f1 < 0);
+  std::uint64_t halves[2];
+  std::memcpy(halves, &behind, sizeof halves);
+  intersects = (halves[0] | halves[1]) == 0;
+  constexpr float kFar = 3.0e38f;
+  float margin;
+  if (intersects) {
+    // Seen until any plane gets in front of the box; the second block's last two lanes are no
+    // planes.
+    const Lanes m0 = f0 - s0, m1 = f1 - s1;
+    margin = std::min({m0[0], m0[1], m0[2], m0[3], m1[0], m1[1]});
+  } else {
+    // Unseen while one plane it lies behind stays in front of it.
+    const Lanes m0 = f0 < 0 ? -f0 - s0 : Lanes{} - kFar;
+    const Lanes m1 = f1 < 0 ? -f1 - s1 : Lanes{} - kFar;
+    margin = std::max({m0[0], m0[1], m0[2], m0[3], m1[0], m1[1]});
+  }
+  return margin == margin ? margin : -1;  // a NaN answers nothing
+}
+
+void Frustum::DriftSince(const Frustum& from, const Vec3& eye, float& perDistance,
+                         float& offset) const {
+  perDistance = 0;
+  offset = 0;
+  for (std::size_t i = 0; i < planes_.size(); ++i) {
+    const Vec3 dn = Vec3(planes_[i]) - Vec3(from.planes_[i]);
+    const float dw = planes_[i].w - from.planes_[i].w;
+    perDistance = std::max(perDistance, glm::length(dn));
+    offset = std::max(offset, std::abs(glm::dot(dn, eye) + dw));
+  }
+  // A NaN never lets an answer stand.
+  if (!(perDistance == perDistance) || !(offset == offset)) perDistance = offset = 3.0e38f;
 }
 
 bool Frustum::Contains(const Vec3& v) const {

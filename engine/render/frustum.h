@@ -15,6 +15,19 @@ class Frustum {
   // True when any part of the box may be inside (boxes near a corner can pass: never a miss).
   bool Intersects(const BoundingBox& b) const;
   bool Contains(const Vec3& p) const;
+  // Inside: every corner in front of every plane; Outside: every corner behind one plane;
+  // Across otherwise. Inside and Outside are only answered when they hold by more than rounding
+  // could move the box or the planes, so a box within this one gets the same answer from
+  // Intersects, however its corners were worked out.
+  enum class Side { Inside, Outside, Across };
+  Side Classify(const BoundingBox& b) const;
+  // How far the planes may move before Intersects(b) could give another answer, less the
+  // rounding of this test and of a later one; negative when even a still view cannot be sure.
+  // `intersects` is Intersects(b).
+  float Margin(const BoundingBox& b, bool& intersects) const;
+  // How far the planes moved since `from`, at points within any distance r of `eye`: no plane
+  // passes through such a point by more than perDistance · r + offset.
+  void DriftSince(const Frustum& from, const Vec3& eye, float& perDistance, float& offset) const;
   friend bool operator==(const Frustum&, const Frustum&) = default;
 
  private:

@@ -23,8 +23,20 @@ BoundingBox MeshRenderer::worldBounds() const {
     boundsChanges_ = t.changeCount();
     boundsMesh_ = mesh;
     boundsKnown_ = true;
+    ++boundsVersion_;
   }
   return bounds_;
+}
+
+bool MeshRenderer::BoundsKept() const {
+  const Transform& t = transform();
+  t.localToWorldMatrix();  // as worldBounds reads it: the count only moves for changes after a read
+  return boundsKnown_ && boundsChanges_ == t.changeCount() && boundsMesh_ == mesh;
+}
+
+bool MeshRenderer::LocalBounds(BoundingBox& out) const {
+  out = GetPrimitiveMesh(mesh).bounds;
+  return true;
 }
 
 }  // namespace lc

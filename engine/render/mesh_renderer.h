@@ -25,9 +25,15 @@ class MeshRenderer final : public Renderer {
   // Kept until the transform (or one above it) moves or `mesh` changes: most of a level is
   // static, and the visibility pass asks every renderer every frame.
   BoundingBox worldBounds() const override;
+  bool LocalBounds(BoundingBox& out) const override;
+  // Whether worldBounds() would give the kept box as it is, without working it out again; and
+  // a count that moves on each time it is worked out. The visibility pass asks every frame.
+  bool BoundsKept() const;
+  std::uint32_t boundsVersion() const { return boundsVersion_; }
 
  private:
   mutable BoundingBox bounds_;
+  mutable std::uint32_t boundsVersion_ = 0;
   mutable std::uint32_t boundsChanges_ = 0;
   mutable PrimitiveMesh boundsMesh_ = PrimitiveMesh::Box;
   mutable bool boundsKnown_ = false;

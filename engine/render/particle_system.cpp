@@ -149,10 +149,18 @@ void ParticleSystem::Simulate(float dt) {
     bounds_ = BoundingBox::FromCenterExtents(transform().position(), Vec3(0));
     return;
   }
-  const Mat4 m = simulateInWorldSpace ? Mat4(1) : transform().localToWorldMatrix();
-  bounds_ = {Vec3(m * Vec4(pool_[0].position, 1)), Vec3(m * Vec4(pool_[0].position, 1))};
-  for (int i = 1; i < count_; ++i)
-    bounds_.Encapsulate(Vec3(m * Vec4(pool_[static_cast<std::size_t>(i)].position, 1)));
+  if (simulateInWorldSpace) {
+    // Every flying particle is boxed every frame: world positions need no product (one with
+    // the identity could only have turned a -0 into a +0).
+    bounds_ = {pool_[0].position, pool_[0].position};
+    for (int i = 1; i < count_; ++i)
+      bounds_.Encapsulate(pool_[static_cast<std::size_t>(i)].position);
+  } else {
+    const Mat4& m = transform().localToWorldMatrix();
+    bounds_ = {Vec3(m * Vec4(pool_[0].position, 1)), Vec3(m * Vec4(pool_[0].position, 1))};
+    for (int i = 1; i < count_; ++i)
+      bounds_.Encapsulate(Vec3(m * Vec4(pool_[static_cast<std::size_t>(i)].position, 1)));
+  }
   bounds_.Expand(0.5f * std::max(size, endSize));
 }
 

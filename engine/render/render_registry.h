@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/cull_groups.h"
+#include "engine/render/culling_reference.h"
 #include "engine/render/frustum.h"
 
 namespace lc {
@@ -38,6 +40,10 @@ class RenderRegistry {
   // A serial for the frustum renderers are culled against, moving on (never to 0) whenever
   // it differs from the last one asked about.
   std::uint32_t CullingViewSerial(const Frustum& frustum);
+  // The renderers' culling groups, kept between visibility passes.
+  CullGroups& cullGroups() { return cullGroups_; }
+  // The view still renderers keep their answers against.
+  CullingReference& cullingReference() { return cullingReference_; }
 
  private:
   RenderRegistry();
@@ -47,6 +53,8 @@ class RenderRegistry {
   std::vector<RenderSettings*> settings_;
   Frustum cullingFrustum_;
   std::uint32_t cullingSerial_ = 0;
+  CullGroups cullGroups_;
+  CullingReference cullingReference_;
 };
 
 }  // namespace lc

@@ -1,9 +1,12 @@
 #include "engine/render/render_system.h"
 
 #include <cassert>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/culling_reference.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_registry.h"
 #include "engine/render/renderer.h"
 
@@ -29,28 +32,68 @@ CameraView CameraView::Of(const Camera& camera) {
   return v;
 }
 
+// Most of a level does not move: the same box against the same planes gives the same answer, and
+// against planes that moved less than the box's margin since the culling reference, that answer.
+bool Renderer::TestOnItsOwn(const Frustum& view, std::uint32_t serial,
+                            CullingReference& reference) {
+  // Most renderers are meshes, and most of those keep the box they were last tested with: that
+  // is known without the box.
+  const auto* mesh = kind_ == RendererKind::Mesh ? static_cast<const MeshRenderer*>(this) : nullptr;
+  bool still = mesh && testedView_ != 0 && mesh->BoundsKept() &&
+               mesh->boundsVersion() == testedBoundsVersion_;
+  const BoundingBox b = still  ? testedBounds_
+                        : mesh ? mesh->MeshRenderer::worldBounds()
+                               : worldBounds();
+  if (mesh) testedBoundsVersion_ = mesh->boundsVersion();
+  // Bit for bit: a box that only turned a -0 into a +0 is simply tested again.
+  if (!still) still = std::memcmp(&b, &testedBounds_, sizeof b) == 0;
+  if (still && testedView_ == serial) return testedInside_;
+  bool inside;
+  if (still && referenceSerial_ == reference.serial() &&
+      reference.Holds(referenceMargin_, referenceReach_)) {
+    inside = referenceInside_;
+    reference.Held();
+  } else {
+    inside = view.Intersects(b);
+    if (!still) {
+      referenceSerial_ = 0;  // it moves: no margin is worth keeping
+    } else if (referenceSerial_ == reference.serial()) {
+      reference.Missed();
+    } else {
+      // Still since the last pass: worth an answer against the reference.
+      referenceMargin_ = reference.frustum().Margin(b, referenceInside_);
+      referenceReach_ = glm::length(b.center() - reference.eye()) + glm::length(b.extents());
+      referenceSerial_ = reference.serial();
+    }
+  }
+  testedInside_ = inside;
+  testedBounds_ = b;
+  testedView_ = serial;
+  return inside;
+}
+
 void UpdateRendererVisibility(const CameraView* view) {
   RenderRegistry& registry = RenderRegistry::Current();
   if (!view) {
     for (Renderer* r : registry.renderers()) r->visible_ = false;
     return;
   }
+  CullGroups& groups = registry.cullGroups();
+  groups.Begin();
+  groups.Gather(registry.renderers());
+  groups.Decide(view->frustum);
   const std::uint32_t serial = registry.CullingViewSerial(view->frustum);
+  CullingReference& reference = registry.cullingReference();
+  reference.Begin(view->frustum, view->position);
   for (Renderer* r : registry.renderers()) {
     const int layer = r->gameObject().layer();
     const bool drawn = layer >= 0 && layer < 32 && ((view->camera->cullingMask >> layer) & 1u);
     bool visible = false;
-    if (drawn) {
-      // Most of a level neither moves nor leaves a still camera's view: the same box against
-      // the same planes gives the same answer.
-      const BoundingBox b = r->worldBounds();
-      if (r->testedView_ != serial || !(b.min == r->testedBounds_.min) ||
-          !(b.max == r->testedBounds_.max)) {
-        r->testedInside_ = view->frustum.Intersects(b);
-        r->testedBounds_ = b;
-        r->testedView_ = serial;
-      }
-      visible = r->testedInside_;
+    if (const CullGroups::Answer group = groups.AnswerFor(r->cullMember_);
+        drawn && group != CullGroups::Answer::None) {
+      visible = group == CullGroups::Answer::Visible;
+    } else if (drawn) {
+      visible = r->TestOnItsOwn(view->frustum, serial, reference);
     }
     r->visible_ = visible;
   }

@@ -26,6 +26,12 @@ BoundingBox SpriteRenderer::worldBounds() const {
   return bounds_;
 }
 
+bool SpriteRenderer::LocalBounds(BoundingBox& out) const {
+  if (billboard) return false;  // its box follows the scale, not the matrix
+  out = {{-0.5f * size.x, -0.5f * size.y, 0}, {0.5f * size.x, 0.5f * size.y, 0}};
+  return true;
+}
+
 BoundingBox SpriteRenderer::ComputeWorldBounds() const {
   const Transform& t = transform();
   if (billboard) {
@@ -34,7 +40,8 @@ BoundingBox SpriteRenderer::ComputeWorldBounds() const {
     const float r = 0.5f * glm::length(Vec2(size.x * s.x, size.y * s.y));
     return BoundingBox::FromCenterExtents(t.position(), Vec3(r));
   }
-  const BoundingBox local{{-0.5f * size.x, -0.5f * size.y, 0}, {0.5f * size.x, 0.5f * size.y, 0}};
+  BoundingBox local;
+  LocalBounds(local);
   return TransformBox(local, t.localToWorldMatrix());
 }
 

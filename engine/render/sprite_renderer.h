@@ -22,6 +22,7 @@ class SpriteRenderer final : public Renderer {
 
   // Kept until the transform (or one above it) moves, `size` or `billboard` changes.
   BoundingBox worldBounds() const override;
+  bool LocalBounds(BoundingBox& out) const override;
 
  private:
   BoundingBox ComputeWorldBounds() const;

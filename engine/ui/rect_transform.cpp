@@ -6,6 +6,7 @@
 #include "engine/core/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_epoch.h"
+#include "engine/ui/rect_transform_list.h"
 
 namespace lc {
 
@@ -16,6 +17,7 @@ RectTransform::RectTransform() {
 
 RectTransform::~RectTransform() {
   ui::LayoutEpoch::Advance();
+  ui::RectTransformList::Remove(*this);
 }
 
 // Without a rect above it an element is placed against a zero-size rect at its parent's origin,
@@ -187,6 +189,7 @@ void RectTransform::SetSizeDelta(Vec2 v) {
 }
 
 void RectTransform::Awake() {
+  ui::RectTransformList::Add(*this);
   if (referenceKnown_) return;
   // Data that never set anchoredPosition means 0 (the pivot on its anchor reference), whatever
   // the parent's size: the stored local position is read as the anchored offset.

@@ -22,6 +22,9 @@ namespace lc {
 
 class Canvas;
 class CanvasScaler;
+namespace ui {
+class RectTransformList;
+}
 
 class RectTransform : public Behaviour {
  public:
@@ -66,6 +69,7 @@ class RectTransform : public Behaviour {
   static Frame FrameOf(const Transform* parent);
 
  private:
+  friend class ui::RectTransformList;
   Vec2 AnchorReference() const { return AnchorReference(FrameOf(transform().parent())); }
   Vec2 AnchorReference(const Frame& parent) const;
   Vec2 SizeIn(const Frame& parent) const;
@@ -109,6 +113,7 @@ class RectTransform : public Behaviour {
   Vec2 lastReference_{0};
   Handle referenceParent_;
   bool referenceKnown_ = false;
+  int listIndex_ = -1;  // its place in ui::RectTransformList, from when it wakes
 };
 
 }  // namespace lc

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_walk.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/layout_epoch.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_list.h"
 
 namespace lc {
 
@@ -31,6 +34,7 @@ UiSystem::UiSystem() {
   current_ = this;
   canvases_.reserve(64);
   roots_.reserve(64);
+  laidOutRoots_.reserve(64);
   // Canvases enabled before the system existed.
   if (World* world = World::CurrentOrNull()) {
     std::vector<Canvas*> found;
@@ -93,10 +97,45 @@ const std::vector<Canvas*>& UiSystem::rootCanvases() {
 }
 
 void UiSystem::LayoutNow() {
-  for (Canvas* canvas : rootCanvases()) {
+  const std::vector<Canvas*>& roots = rootCanvases();
+  // The canvases themselves are placed every time: code may have moved one.
+  const bool asLastPass = LayoutAsLastPass(roots);
+  for (Canvas* canvas : roots) {
     canvas->ApplyRootLayout();
-    LayoutChildren(canvas->gameObject(), RectTransform::FrameOf(&canvas->transform()));
+    if (!asLastPass)
+      LayoutChildren(canvas->gameObject(), RectTransform::FrameOf(&canvas->transform()));
   }
+  if (!asLastPass) NoteLayoutPass(roots);
+}
+
+bool UiSystem::LayoutAsLastPass(const std::vector<Canvas*>& roots) const {
+  const Screen& screen = Screen::Current();
+  if (laidOutEpoch_ != ui::LayoutEpoch::Now() || laidOutScreenWidth_ != screen.width ||
+      laidOutScreenHeight_ != screen.height || laidOutRoots_.size() != roots.size() ||
+      laidOutElements_ != ui::RectTransformList::Changes())
+    return false;
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    const LaidOutRoot& was = laidOutRoots_[i];
+    const RectTransform::Frame now = RectTransform::FrameOf(&roots[i]->transform());
+    // A NaN never compares equal: such a layout runs every time, as it did.
+    if (was.canvas != roots[i] || !(was.frameSize == now.size) || !(was.framePivot == now.pivot))
+      return false;
+  }
+  return ui::RectTransformList::AsNoted();
+}
+
+void UiSystem::NoteLayoutPass(const std::vector<Canvas*>& roots) {
+  const Screen& screen = Screen::Current();
+  laidOutEpoch_ = ui::LayoutEpoch::Now();
+  laidOutScreenWidth_ = screen.width;
+  laidOutScreenHeight_ = screen.height;
+  laidOutRoots_.clear();
+  for (const Canvas* canvas : roots) {
+    const RectTransform::Frame frame = RectTransform::FrameOf(&canvas->transform());
+    laidOutRoots_.push_back({canvas, frame.size, frame.pivot});
+  }
+  laidOutElements_ = ui::RectTransformList::Changes();
+  ui::RectTransformList::Note();
 }
 
 void UiSystem::OnInput() {

@@ -48,9 +48,25 @@ class UiSystem final : public EngineSystem {
   void RemoveCanvas(Canvas& canvas);
 
  private:
+  // Whether a pass now would find every element as the last one left it: the same root canvases
+  // with the same frames, no anchor, pivot or size set, no element made or freed, re-parented or
+  // switched on or off. Most frames change none of that.
+  bool LayoutAsLastPass(const std::vector<Canvas*>& roots) const;
+  void NoteLayoutPass(const std::vector<Canvas*>& roots);
+
   static UiSystem* current_;
   std::vector<Canvas*> canvases_;  // every enabled canvas, nested ones included
   std::vector<Canvas*> roots_;
+  struct LaidOutRoot {
+    const Canvas* canvas;
+    Vec2 frameSize;  // the frame its children were laid out in
+    Vec2 framePivot;
+  };
+  std::vector<LaidOutRoot> laidOutRoots_;
+  std::uint64_t laidOutEpoch_ = 0;     // 0: no pass yet
+  std::uint64_t laidOutElements_ = 0;  // ui::RectTransformList's changes then
+  int laidOutScreenWidth_ = 0;
+  int laidOutScreenHeight_ = 0;
   ui::Overlay overlay_;
   Ref<EventSystem> eventSystem_;
 };

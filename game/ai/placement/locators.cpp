@@ -71,8 +71,11 @@ void Locators::Update() {
     return;
   }
   ShowImages(true);
-  transform().SetLocalScale(Vec3(kOffFrameScale));
-  const ui::Rect box = zone->bounds();
+  // Set only when it differs: the move below marks the marker moved anyway.
+  if (const Vec3 half(kOffFrameScale); !(transform().localScale() == half))
+    transform().SetLocalScale(half);
+  // Usually the same box as the frame's, taken once already.
+  const ui::Rect box = zone == frameCollider ? frame : zone->bounds();
   const Vec2 edge = glm::clamp(Vec2(p), box.min(), box.max());
   transform().SetPosition(Vec3(edge, transform().position().z));
 

@@ -3,6 +3,8 @@
 // whole volume, and the edge region where a box may pass without being seen).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/string_cast.hpp>
 
@@ -73,6 +75,42 @@ TEST(FrustumTest, BoxesInsideOrAcrossAPlanePassAndBoxesBehindOneDoNot) {
         << c.what;
   EXPECT_TRUE(Frustum().Intersects(BoundingBox::FromCenterExtents(Vec3(1e6f), Vec3(1))))
       << "a frustum never set culls nothing";
+}
+
+// Classify only answers Inside or Outside when a box within this one must get the same answer
+// from Intersects: boxes touching a plane, or not finite, lie across.
+TEST(FrustumTest, ClassifyAnswersOnlyWhatEveryBoxWithinWouldAnswer) {
+  const Frustum f =
+      Frustum::FromMatrix(glm::perspectiveLH_NO(glm::radians(90.0f), 1.0f, 1.0f, 100.0f));
+  const float nan = std::nanf("");
+  struct Case {
+    const char* what;
+    BoundingBox box;
+    Frustum::Side side;
+  };
+  const Case cases[] = {
+      {"in the middle", BoundingBox::FromCenterExtents({0, 0, 10}, Vec3(1)), Frustum::Side::Inside},
+      {"behind the camera", BoundingBox::FromCenterExtents({0, 0, -10}, Vec3(1)),
+       Frustum::Side::Outside},
+      {"right of the right plane", BoundingBox::FromCenterExtents({13, 0, 10}, Vec3(1)),
+       Frustum::Side::Outside},
+      {"beyond the far plane", BoundingBox::FromCenterExtents({0, 0, 103}, Vec3(2)),
+       Frustum::Side::Outside},
+      {"across the right plane", BoundingBox::FromCenterExtents({10.5f, 0, 10}, Vec3(1)),
+       Frustum::Side::Across},
+      {"touching the right plane from inside", {{8, -1, 9}, {10, 1, 10}}, Frustum::Side::Across},
+      {"touching the right plane from outside", {{10, -1, 10}, {12, 1, 10}}, Frustum::Side::Across},
+      {"not a number", {{nan, 0, 10}, {1, 1, 11}}, Frustum::Side::Across},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(f.Classify(c.box), c.side) << c.what;
+    if (c.side != Frustum::Side::Across) {
+      EXPECT_EQ(f.Intersects(c.box), c.side == Frustum::Side::Inside) << c.what;
+    }
+  }
+  EXPECT_EQ(Frustum().Classify(BoundingBox::FromCenterExtents(Vec3(0), Vec3(1))),
+            Frustum::Side::Across)
+      << "a frustum never set answers nothing";
 }
 
 }  // namespace

@@ -112,5 +112,31 @@ TEST_F(ParticleTest, RandomnessIsRepeatableAndLeavesTheGamesGeneratorAlone) {
   EXPECT_EQ(Random::Draws(), draws);
 }
 
+// The box is the tight one around the particles (grown by half their size), in world space
+// whether they fly in the world or with their object.
+TEST_F(ParticleTest, BoundsHoldEveryParticleInTheWorld) {
+  for (const bool inWorld : {true, false}) {
+    SCOPED_TRACE(inWorld ? "in the world" : "with the object");
+    ParticleSystem& ps = System(64, 20, 30, 2);
+    ps.simulateInWorldSpace = inWorld;
+    ps.speed = 3;
+    ps.spread = 180;
+    ps.gameObject().transform().SetEulerAngles({0, 90, 0});
+    Frames(30);
+    ASSERT_GT(ps.particleCount(), 1);
+    const Mat4 m = inWorld ? Mat4(1) : ps.transform().localToWorldMatrix();
+    const Vec3 first(m * Vec4(ps.particles()[0].position, 1));
+    BoundingBox tight{first, first};
+    for (int i = 0; i < ps.particleCount(); ++i)
+      tight.Encapsulate(Vec3(m * Vec4(ps.particles()[i].position, 1)));
+    tight.Expand(0.5f * std::max(ps.size, ps.endSize));
+    const BoundingBox b = ps.worldBounds();
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_FLOAT_EQ(b.min[a], tight.min[a]) << "axis " << a;
+      EXPECT_FLOAT_EQ(b.max[a], tight.max[a]) << "axis " << a;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lc

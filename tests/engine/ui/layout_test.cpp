@@ -94,6 +94,35 @@ TEST_F(UiFixture, ReparentedElementStaysWhereCodePutsIt) {
   EXPECT_NEAR(marker.transform().position().y, 700, 1e-3f);
 }
 
+// A frame in which nothing the layout reads changed may skip the pass; a move in the hierarchy
+// or a switch on must still be seen by the next one, or a later resize misplaces the element.
+TEST_F(UiFixture, ResizeAfterAReparentOrASwitchOnKeepsAnchoredPositions) {
+  SetScreen(540, 960);
+  GameObject& canvas = MakeCanvas();
+  RectTransform& popups =
+      MakeElement(canvas, "Popups", {{0, 0}, {1, 1}, {0, 0}, {-100, -100}, {50, 50}});
+  RectTransform& moved = MakeElement(canvas, "Moved", kTopRight);
+  RectTransform& panel = MakeElement(canvas, "Panel", {{0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0}});
+  RectTransform& hidden = MakeElement(panel.gameObject(), "Hidden", kTopRight);
+  Frame();
+  moved.transform().SetParent(&popups.transform(), true);  // stays where it is on screen
+  Frame();
+  Frame();
+  const Vec2 movedOffset = moved.anchoredPosition();
+  const Vec2 hiddenOffset = hidden.anchoredPosition();
+  panel.gameObject().SetActive(false);
+  SetScreen(1080, 960);  // following the width: 540 × 480 units, the top edges come down
+  Frame();
+  panel.gameObject().SetActive(true);
+  Frame();
+  EXPECT_NEAR(moved.anchoredPosition().x, movedOffset.x, 1e-3f);
+  EXPECT_NEAR(moved.anchoredPosition().y, movedOffset.y, 1e-3f);
+  EXPECT_NEAR(moved.transform().position().y, 2 * (430 + 30), 1e-3f);  // popups' top, units
+  EXPECT_NEAR(hidden.anchoredPosition().x, hiddenOffset.x, 1e-3f);
+  EXPECT_NEAR(hidden.anchoredPosition().y, hiddenOffset.y, 1e-3f);
+  ExpectRect(hidden.screenRect(), {860, 820, 200, 100});
+}
+
 TEST_F(UiFixture, AnchorChangeMovesChildrenAndKeepsTheirOffsets) {
   // A gauge whose upper anchor follows a value, with a child pinned to its top edge.
   SetScreen(540, 960);
