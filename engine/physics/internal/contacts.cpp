@@ -1,7 +1,7 @@
 // Contact bookkeeping: which collider pairs touch after a step, and the enter/exit callbacks
 // for the pairs that started or stopped touching.
 #include <algorithm>
-#include <tuple>
+#include <cstdint>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/internal/bullet_math.h"
@@ -11,8 +11,15 @@ namespace lc::physics_internal {
 
 namespace {
 
-auto Key(const TrackedContact& t) {
-  return std::tuple(t.trigger, t.a, t.b);
+// Contacts in order of (trigger, a, b).
+bool KeyLess(const TrackedContact& x, const TrackedContact& y) {
+  if (x.trigger != y.trigger) return !x.trigger;
+  if (x.a != y.a) return x.a < y.a;
+  return x.b < y.b;
+}
+
+bool SameKey(const TrackedContact& x, const TrackedContact& y) {
+  return x.trigger == y.trigger && x.a == y.a && x.b == y.b;
 }
 
 // A body's velocity at a point as it was before the step, that is at the impact.
@@ -135,27 +142,32 @@ void WorldImpl::GatherContacts() {
   btOverlappingPairCache* cache = broadphase_->getOverlappingPairCache();
   btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
   for (int i = 0; i < cache->getNumOverlappingPairs(); ++i) TestTriggerPair(pairs[i]);
-  std::sort(nextContacts_.begin(), nextContacts_.end(),
-            [](const TrackedContact& x, const TrackedContact& y) { return Key(x) < Key(y); });
-  nextContacts_.erase(std::unique(nextContacts_.begin(), nextContacts_.end(),
-                                  [](const TrackedContact& x, const TrackedContact& y) {
-                                    return Key(x) == Key(y);
-                                  }),
-                      nextContacts_.end());
+  // Sorted through their indices: the sort meets the same comparisons as it would sorting the
+  // contacts themselves, so it makes the same order (of contacts sharing a key too), without
+  // moving whole contacts about. The first of each key stays, as std::unique keeps it.
+  contactOrder_.clear();
+  for (std::uint32_t i = 0; i < nextContacts_.size(); ++i) contactOrder_.push_back(i);
+  std::sort(contactOrder_.begin(), contactOrder_.end(), [this](std::uint32_t x, std::uint32_t y) {
+    return KeyLess(nextContacts_[x], nextContacts_[y]);
+  });
+  sortedContacts_.clear();
+  for (const std::uint32_t i : contactOrder_)
+    if (sortedContacts_.empty() || !SameKey(sortedContacts_.back(), nextContacts_[i]))
+      sortedContacts_.push_back(nextContacts_[i]);
 
   // What changed since the last step: exits first, then enters, each in key order.
   events_.clear();
   for (int pass = 0; pass < 2; ++pass) {
     const bool enter = pass == 1;
-    const auto& from = enter ? nextContacts_ : contacts_;
-    const auto& against = enter ? contacts_ : nextContacts_;
+    const auto& from = enter ? sortedContacts_ : contacts_;
+    const auto& against = enter ? contacts_ : sortedContacts_;
     auto j = against.begin();
     for (const TrackedContact& t : from) {
-      while (j != against.end() && Key(*j) < Key(t)) ++j;
-      if (j == against.end() || Key(*j) != Key(t)) events_.push_back({enter, t});
+      while (j != against.end() && KeyLess(*j, t)) ++j;
+      if (j == against.end() || !SameKey(*j, t)) events_.push_back({enter, t});
     }
   }
-  contacts_.swap(nextContacts_);
+  contacts_.swap(sortedContacts_);
 }
 
 void WorldImpl::DispatchEvents() {

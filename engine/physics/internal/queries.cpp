@@ -411,6 +411,7 @@ void WorldImpl::ForEachMovingObject(Fn&& fn) const {
 }
 
 void WorldImpl::RefreshMovers() {
+  if (boundsStale_) RefreshStaleBounds();
   if (!moversChanged_) return;
   moversChanged_ = false;
   movers_.clear();

@@ -12,6 +12,7 @@
 #include "engine/core/project_settings.h"
 #include "engine/core/world.h"
 #include "engine/physics/internal/bullet_math.h"
+#include "engine/physics/internal/stepping_world.h"
 
 namespace lc::physics_internal {
 
@@ -62,6 +63,9 @@ class ReservedSolver final : public btSequentialImpulseConstraintSolver {
     m_orderFrictionConstraintPool.reserve(2 * kContacts);
     m_orderNonContactConstraintPool.reserve(kBodies);
     m_tmpConstraintSizesPool.reserve(kBodies);
+    // Indexed by a kinematic body's place in the world's list of objects, where Bullet is built
+    // for threads.
+    m_kinematicBodyUniqueIdToSolverBodyTable.reserve(2048);
   }
 };
 
@@ -105,6 +109,29 @@ void WarmIslandBuilder(btSimulationIslandManager& islands, btCollisionDispatcher
   for (btPersistentManifold* m : made) dispatcher.releaseManifold(m);
 }
 
+// The island manager also gathers each island's bodies in a private list before handing them to
+// the solver, grown a doubling at a time when more bodies touch at once than ever before (a crowd
+// closing in on the player). One island of stand-in bodies, as many as the solver has room for,
+// leaves the list that big; they are in the world's list of objects only while it is built.
+void WarmIslandBodies(btSimulationIslandManager& islands, btCollisionDispatcher& dispatcher,
+                      btCollisionWorld& world) {
+  constexpr int kBodies = 512;
+  struct Nothing final : btSimulationIslandManager::IslandCallback {
+    void processIsland(btCollisionObject**, int, btPersistentManifold**, int, int) override {}
+  } nothing;
+  const auto standIns = std::make_unique<btCollisionObject[]>(kBodies);
+  btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  for (int i = 0; i < kBodies; ++i) {
+    standIns[i].setCollisionFlags(0);  // dynamic: static ones are no island's members
+    objects.push_back(&standIns[i]);
+  }
+  islands.updateActivationState(&world, &dispatcher);
+  for (int i = 1; i < kBodies; ++i) islands.getUnionFind().unite(0, i);
+  islands.storeIslandActivationState(&world);
+  islands.buildAndProcessIslands(&dispatcher, &world, &nothing);
+  objects.resize(0);
+}
+
 }  // namespace
 
 WorldImpl::WorldImpl() {
@@ -116,9 +143,15 @@ WorldImpl::WorldImpl() {
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   WarmPairCache(*broadphase_->getOverlappingPairCache(), dispatcher_.get());
   solver_ = std::make_unique<ReservedSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                     solver_.get(), config_.get());
+  world_ = std::make_unique<SteppingWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                           config_.get());
+  // Each island is solved on its own. Islands share no moving body, so that is what solving
+  // them in batches gives, and an island stops iterating as soon as its own impulses stop
+  // changing instead of when every island's have. Batches also gather their islands in lists
+  // private to Bullet's world that grow when more bodies touch at once than ever before.
+  world_->getSolverInfo().m_minimumSolverBatchSize = 1;
   WarmIslandBuilder(*world_->getSimulationIslandManager(), *dispatcher_, *world_);
+  WarmIslandBodies(*world_->getSimulationIslandManager(), *dispatcher_, *world_);
   // The island finder's array likewise: sized once for that many objects, kept when smaller.
   world_->getSimulationIslandManager()->getUnionFind().reset(2048);
   // Static objects are placed explicitly when they move; refreshing all of them every step
@@ -128,13 +161,17 @@ WorldImpl::WorldImpl() {
   world_->setGravity(ToBt(gravity));
   // Bullet's one hook for contact materials; it belongs to the one physics world.
   gContactAddedCallback = &CombineMaterials;
+  // Lists the step fills grow, a heap allocation mid-match, when they meet a bigger crowd than
+  // ever before: room for one as big as the solver's (512 bodies, 2048 contacts).
   colliders_.reserve(1024);
-  bodies_.reserve(128);
-  movers_.reserve(256);
+  bodies_.reserve(512);
+  movers_.reserve(512);
   rebuilds_.reserve(64);
-  contacts_.reserve(256);
-  nextContacts_.reserve(256);
-  events_.reserve(128);
+  contacts_.reserve(1024);
+  nextContacts_.reserve(1024);
+  sortedContacts_.reserve(1024);
+  contactOrder_.reserve(1024);
+  events_.reserve(512);
   castHits_.reserve(64);
   rayStack_.reserve(256);
   overlaps_.reserve(64);
@@ -602,7 +639,17 @@ void WorldImpl::SyncBody(BodyState& b) {
     b.writtenRotation = q;
     b.pendingWrite = false;
   }
-  RefreshBounds(*b.body);
+  b.boundsStale = true;
+  boundsStale_ = true;
+}
+
+void WorldImpl::RefreshStaleBounds() {
+  boundsStale_ = false;
+  for (BodyState* b : bodies_)
+    if (b->boundsStale) {
+      b->boundsStale = false;
+      if (b->body->getBroadphaseHandle()) RefreshBounds(*b->body);
+    }
 }
 
 void WorldImpl::Sync() {
@@ -669,7 +716,10 @@ void WorldImpl::WriteBack(BodyState& b) {
 
 void WorldImpl::Step(float dt) {
   FlushRebuilds();
+  // The step bounds every body itself.
+  boundsStale_ = false;
   for (BodyState* b : bodies_) {
+    b->boundsStale = false;
     b->beforeStep = b->body->getWorldTransform();
     b->velocityBeforeStep = b->body->getLinearVelocity();
     b->spinBeforeStep = b->body->getAngularVelocity();

@@ -21,14 +21,13 @@
 #include "engine/core/ref.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/internal/allocation_hooks.h"
 #include "engine/physics/internal/capsule_box_algorithm.h"
 #include "engine/physics/internal/query_index.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 
 namespace lc::physics_internal {
-
-void InstallAllocationHooks();
 
 struct Owner {
   bool isBody = false;
@@ -86,6 +85,7 @@ struct BodyState : Owner {
   Quat writtenRotation{1, 0, 0, 0};
   bool hasMove = false, hasTurn = false;
   bool pendingWrite = false;  // a kinematic move reached the simulation, not yet the transform
+  bool boundsStale = false;   // moved since its bounds were last worked out (see WorldImpl)
   Vec3 movePosition{0};
   Quat moveRotation{1, 0, 0, 0};
   btTransform beforeStep;
@@ -242,6 +242,11 @@ class WorldImpl {
   // sleep) before it looks for pairs: doing it here as well would do the tree's work twice for
   // every moved body.
   void RefreshBounds(btCollisionObject& o) const;
+  // A body moved by Sync gets its bounds from the step when one comes before any query, as it
+  // usually does: the queries bring the bounds of those still waiting up to date first (when
+  // boundsStale_ says some are).
+  void RefreshStaleBounds();
+  bool boundsStale_ = false;
   void SyncBody(BodyState& s);
   void WriteBack(BodyState& s);
   void GatherContacts();
@@ -262,6 +267,8 @@ class WorldImpl {
   std::vector<Collider*> rebuilds_;
   std::vector<IgnoredPair> ignored_;  // sorted by (a, b)
   std::vector<TrackedContact> contacts_, nextContacts_;
+  std::vector<TrackedContact> sortedContacts_;  // nextContacts_ in key order, one per key
+  std::vector<std::uint32_t> contactOrder_;
   struct Event {
     bool enter;
     TrackedContact contact;
@@ -281,7 +288,7 @@ class WorldImpl {
   template <class Fn>
   void ForEachMovingObject(Fn&& fn) const;
   // The same objects in one list, so a query culls them in one tight loop; made again after
-  // any object joins or leaves the world.
+  // any object joins or leaves the world. Also brings the bounds of moved bodies up to date.
   std::vector<const btCollisionObject*> movers_;
   bool moversChanged_ = true;
   void RefreshMovers();

@@ -1,5 +1,8 @@
 // Once a scene runs, stepping it and querying it allocate nothing, Bullet included (its
 // allocations go through the global operator new, counted here).
+#include <algorithm>
+
+#include "engine/physics/internal/allocation_hooks.h"
 #include "tests/engine/physics/physics_test_support.h"
 #include "tests/support/allocation_counter.h"
 
@@ -71,6 +74,36 @@ TEST_F(Allocations, APooledBodyLeavingAndRejoiningAllocatesNothingOnceItHasDoneS
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({6, 1, 0}, kForward, hit));
   EXPECT_EQ(hit.collider, &capsule) << "the body is back in the world";
+}
+
+// Characters that keep apart for a while and then close in shoulder to shoulder (enemies around
+// the player) touch each other for the first time: one island of more bodies, and a step of more
+// contacts, than any before. Bullet's arrays growing then would mostly be met from recycled
+// blocks, not the heap, so its requests are counted as well.
+TEST_F(Allocations, ACrowdTouchingForTheFirstTimeGrowsNothing) {
+  constexpr int kCrowd = 24;
+  std::vector<Rigidbody*> crowd;
+  for (int i = 0; i < kCrowd; ++i) {
+    auto& capsule = Object("Character", {float(i % 6) * 3 - 7.5f, 1, float(i / 6) * 3 + 6})
+                        .AddComponent<CapsuleCollider>();
+    capsule.SetRadius(0.35f);
+    auto& body = capsule.gameObject().AddComponent<Rigidbody>();
+    body.SetConstraints(RigidbodyConstraints::FreezeRotation);
+    crowd.push_back(&body);
+  }
+  auto& watcher = crowd[8]->gameObject().AddComponent<ContactRecorder>();
+  watcher.entries.reserve(64);
+  for (int k = 0; k < 200; ++k) Frame(k);  // apart: each on the floor alone
+  const long heapBefore = test::AllocationCount();
+  const std::uint64_t bulletBefore = physics_internal::BulletBlockRequests();
+  for (int i = 0; i < kCrowd; ++i)
+    crowd[i]->transform().SetPosition({float(i % 6) * 0.6f - 1.5f, 1, float(i / 6) * 0.6f + 6});
+  Step(60);
+  EXPECT_EQ(test::AllocationCount() - heapBefore, 0);
+  EXPECT_EQ(physics_internal::BulletBlockRequests() - bulletBefore, 0u);
+  const std::vector<std::string> seen = watcher.Names();
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "collision enter Character"), seen.end())
+      << "the crowd touched";
 }
 
 TEST_F(Allocations, BulletAllocatesThroughTheHooks) {
