@@ -98,6 +98,7 @@ void BM_SurvivalHardMatch(benchmark::State& state) {
   };
 
   for (long i = 0; i < kLoadingFrames; ++i) step();
+  lc::FrameCost cost;  // made before the counts: its own buffer is no allocation of the match
   const std::uint64_t fillAllocations = lc::alloc_hook::Count();
   const std::uint64_t fillCreated = world.objects().AddedCount();
   const std::uint64_t fillDestroyed = world.objects().RemovedCount();
@@ -112,7 +113,6 @@ void BM_SurvivalHardMatch(benchmark::State& state) {
   bot.SetOptions(options);
   const auto* spawner = world.FindObjectOfType<lc::EnemySpawn>();
   const float killsBefore = spawner ? spawner->numberOfKills : 0;
-  lc::FrameCost cost;
   const std::uint64_t allocations = lc::alloc_hook::Count();
   const std::uint64_t gameThreadAllocations = lc::alloc_hook::ThisThreadCount();
   const std::uint64_t created = world.objects().AddedCount();

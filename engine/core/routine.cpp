@@ -18,6 +18,12 @@ namespace {
 class FramePool {
  public:
   static constexpr std::array<std::size_t, 6> kClasses{128, 256, 512, 1024, 2048, 4096};
+  // A chunk of every class from the start (a quarter megabyte in all): the first routines of a
+  // match, started as its enemies arrive, then take no block from the heap.
+  FramePool() {
+    chunks_.reserve(256);
+    for (std::size_t c = 0; c < kClasses.size(); ++c) Grow(c);
+  }
   void* Take(std::size_t size) {
     for (std::size_t c = 0; c < kClasses.size(); ++c) {
       if (size > kClasses[c]) continue;
@@ -131,6 +137,7 @@ void WaitWhile::await_suspend(Routine::Handle h) const noexcept {
 
 RoutineScheduler::RoutineScheduler() {
   entries_.reserve(256);
+  Pool();  // its first chunks are made with the world, not by a match's first routine
 }
 
 RoutineScheduler::~RoutineScheduler() {

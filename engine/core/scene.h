@@ -11,7 +11,11 @@ class GameObject;
 
 class Scene {
  public:
-  Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+  // Room for the roots of a level and the pooled objects that leave their parents during play
+  // (a shot's effects), so a busier moment than any before does not grow the list.
+  Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {
+    roots_.reserve(1024);
+  }
   const std::string& name() const { return name_; }
   int buildIndex() const { return buildIndex_; }
   // False while a background load is still building the scene: its objects are not awake,

@@ -33,6 +33,10 @@ void LocatorManager::BuildPool() {
   const GameplayStats* stats = manager ? manager->GetComponent<GameplayStats>() : nullptr;
   const int size = (stats ? stats->absoluteMaxEnemies : 0) + 1;
   locatorPool = std::make_unique<PoolManager>(size, *locator.get(), "LocatorContainer");
+  // Every locator in use hangs under the aiming layer.
+  if (GameObject* aiming = aimingController.Get())
+    aiming->transform().ReserveChildren(aiming->transform().children().size() +
+                                        static_cast<std::size_t>(size));
 }
 
 void LocatorManager::Assign(GameObject& target) {
