@@ -19,9 +19,9 @@ void SteppingWorld::updateAabbs() {
     if (awake_[i]->isActive()) Bound(*awake_[i]);
 }
 
-void SteppingWorld::Bound(btCollisionObject& o) {
+void SteppingWorld::StepBounds(const btCollisionObject& o, bool continuous, btVector3& min,
+                               btVector3& max) {
   const btCollisionShape& shape = *o.getCollisionShape();
-  btVector3 min, max;
   shape.getAabb(o.getWorldTransform(), min, max);
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
                             gContactBreakingThreshold);
@@ -29,14 +29,19 @@ void SteppingWorld::Bound(btCollisionObject& o) {
   max += threshold;
   // A moving body's box reaches to where it is predicted to be; where that is where it stands
   // (right after a step, or at rest) the second box is the first.
-  if (getDispatchInfo().m_useContinuous &&
-      o.getInternalType() == btCollisionObject::CO_RIGID_BODY && !o.isStaticOrKinematicObject() &&
+  if (continuous && o.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+      !o.isStaticOrKinematicObject() &&
       !(o.getInterpolationWorldTransform() == o.getWorldTransform())) {
     btVector3 sweptMin, sweptMax;
     shape.getAabb(o.getInterpolationWorldTransform(), sweptMin, sweptMax);
     min.setMin(sweptMin - threshold);
     max.setMax(sweptMax + threshold);
   }
+}
+
+void SteppingWorld::Bound(btCollisionObject& o) {
+  btVector3 min, max;
+  StepBounds(o, getDispatchInfo().m_useContinuous, min, max);
   if (o.isStaticObject() || (max - min).length2() < btScalar(1e12)) {
     m_broadphasePairCache->setAabb(o.getBroadphaseHandle(), min, max, m_dispatcher1);
     return;

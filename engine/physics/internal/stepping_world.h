@@ -13,6 +13,11 @@ class SteppingWorld final : public btDiscreteDynamicsWorld {
   // static scenery (asleep, most of the world) to find them.
   void updateAabbs() override;
 
+  // The box the step gives an object in the broadphase: the contact threshold around its shape
+  // and, for a moving body, around where it is predicted to be as well.
+  static void StepBounds(const btCollisionObject& o, bool continuous, btVector3& min,
+                         btVector3& max);
+
   void addCollisionObject(btCollisionObject* o, int group, int mask) override;
   void removeCollisionObject(btCollisionObject* o) override;
   void addRigidBody(btRigidBody* body) override;

@@ -586,22 +586,9 @@ bool WorldImpl::IsIgnored(const Collider& a, const Collider& b) const {
 // ---------------------------------------------------------------- sync and step
 
 void WorldImpl::RefreshBounds(btCollisionObject& o) const {
-  // As the step computes them: the contact threshold around the shape, and a body's sweep to
-  // where it is predicted.
-  const btCollisionShape& shape = *o.getCollisionShape();
+  // As the step computes them.
   btVector3 min, max;
-  shape.getAabb(o.getWorldTransform(), min, max);
-  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
-                            gContactBreakingThreshold);
-  min -= threshold;
-  max += threshold;
-  if (world_->getDispatchInfo().m_useContinuous &&
-      o.getInternalType() == btCollisionObject::CO_RIGID_BODY && !o.isStaticOrKinematicObject()) {
-    btVector3 sweptMin, sweptMax;
-    shape.getAabb(o.getInterpolationWorldTransform(), sweptMin, sweptMax);
-    min.setMin(sweptMin - threshold);
-    max.setMax(sweptMax + threshold);
-  }
+  SteppingWorld::StepBounds(o, world_->getDispatchInfo().m_useContinuous, min, max);
   btBroadphaseProxy& proxy = *o.getBroadphaseHandle();
   proxy.m_aabbMin = min;
   proxy.m_aabbMax = max;
