@@ -413,6 +413,10 @@ void WorldImpl::UpdateMass(BodyState& b) {
   b.body->setAngularFactor(AxisFactors(c, RigidbodyConstraints::FreezeRotationX,
                                        RigidbodyConstraints::FreezeRotationY,
                                        RigidbodyConstraints::FreezeRotationZ));
+  // The factors only scale what pushes the body from now on: the speed it already has along a
+  // newly frozen axis would still be read back and still count in its contacts.
+  b.body->setLinearVelocity(b.body->getLinearVelocity() * b.body->getLinearFactor());
+  b.body->setAngularVelocity(b.body->getAngularVelocity() * b.body->getAngularFactor());
   b.body->setDamping(Damping(r.drag()), Damping(r.angularDrag()));
 }
 

@@ -59,6 +59,25 @@ INSTANTIATE_TEST_SUITE_P(
         FreezeCase{"all", RC::FreezeAll, true, {5, 5, 5}, {3, 2, 1}, {0, 0, 0}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Freezing an axis of a body already moving along it stops it there, in what the body reports
+// as well as where it goes.
+TEST_F(PhysicsTest, FreezingAnAxisWhileMovingDropsTheSpeedAlongIt) {
+  SphereCollider& ball = Sphere("Ball", {0, 5, 0});
+  auto& body = ball.gameObject().AddComponent<Rigidbody>();
+  body.SetUseGravity(false);
+  body.SetVelocity({1, 2, 3});
+  body.SetAngularVelocity({3, 2, 1});
+  Step(2);
+  body.SetConstraints(RC::FreezePositionY | RC::FreezeRotationX);
+  EXPECT_EQ(body.velocity(), Vec3(1, 0, 3));
+  EXPECT_EQ(body.angularVelocity().x, 0.0f);
+  EXPECT_NE(body.angularVelocity().y, 0.0f);
+  const float y = ball.transform().position().y;
+  Step(5);
+  EXPECT_EQ(ball.transform().position().y, y);
+  EXPECT_EQ(body.velocity(), Vec3(1, 0, 3));
+}
+
 TEST_F(PhysicsTest, AKinematicBodyMovesWhereToldAndPushesOthersAside) {
   Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
   BoxCollider& pusher = Box("Pusher", {-3, 0.5f, 0});
