@@ -22,6 +22,12 @@ void GameObject::SetTag(std::string_view tag) {
   if (handle().IsValid()) World::Current().OnTagChanged(*this);
 }
 
+void GameObject::SetLayer(int layer) {
+  if (layer_ == layer) return;
+  layer_ = layer;
+  if (handle().IsValid()) World::Current().OnLayerChanged();
+}
+
 std::string GameObject::Path() const {
   std::string path;
   for (const Transform* t = &transform_; t; t = t->parent())

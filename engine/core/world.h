@@ -125,6 +125,10 @@ class World {
   void OnComponentAdded(GameObject& object, Component& component);
   void OnActiveChanged(GameObject& object);
   void OnTagChanged(GameObject& object);
+  // Some object's layer changed: what is kept per layer (the physics queries' trees) is looked
+  // at again when this count moves.
+  void OnLayerChanged() { ++layerChanges_; }
+  std::uint64_t layerChanges() const { return layerChanges_; }
   // The children of `parent` were put in another order.
   void OnSiblingsReordered(Transform& parent);
   std::uint64_t NextSerial() { return ++serial_; }
@@ -173,6 +177,7 @@ class World {
   FrameTime time_;
   double fixedAccumulator_ = 0;
   std::uint64_t serial_ = 0;
+  std::uint64_t layerChanges_ = 0;
   std::uint64_t orderKey_ = 0;
   bool inFrame_ = false;
   std::vector<std::unique_ptr<Scene>> scenes_;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/physics/internal/bullet_math.h"
 #include "engine/physics/internal/overlap_tests.h"
 #include "engine/physics/internal/ray_tests.h"
@@ -14,6 +15,11 @@
 namespace lc::physics_internal {
 
 namespace {
+
+std::uint64_t LayerChanges() {
+  const World* w = World::CurrentOrNull();
+  return w ? w->layerChanges() : 0;
+}
 
 // Longest cast: an "infinite" ray stops here, so fractions keep their precision.
 constexpr float kMaxCastDistance = 1e5f;
@@ -141,6 +147,7 @@ class RayCollector {
   // The fraction of the segment beyond which nothing more is wanted.
   float Limit() const { return limit_; }
   bool wantsTriggers() const { return q_ == QueryTriggers::Collide; }
+  std::uint32_t mask() const { return mask_; }
 
   // A moving object whose box may meet the segment.
   void Object(const btCollisionObject* o) {
@@ -424,7 +431,7 @@ void WorldImpl::RefreshMovers() {
 // box against the segment's own box before anything else.
 template <class Collector>
 void WorldImpl::RayTraverse(Collector& collector) {
-  queryIndex_.Refresh(colliders_);
+  queryIndex_.Refresh(colliders_, LayerChanges());
   const RaySlab& slab = collector.slab();
   const auto walk = [&](const QueryIndex::Tree& tree) {
     const auto enters = [&](const QueryIndex::Node& n, float limit, float& entry) {
@@ -559,7 +566,7 @@ void WorldImpl::RayTraverse(Collector& collector) {
     }
   };
   const auto walkTree = [&](const QueryIndex::Tree& tree) {
-    if (tree.empty()) return;
+    if (tree.empty() || !tree.MayHold(collector.mask())) return;
     if (!slab.vertical) {
       march(tree);
     } else if (!column(tree)) {
@@ -645,7 +652,7 @@ int WorldImpl::OverlapWith(const btConvexShape& shape, const btTransform& pose, 
                            QueryTriggers q, const btVector3* sphereCentre, float sphereRadius) {
   overlaps_.clear();
   FlushRebuilds();
-  queryIndex_.Refresh(colliders_);
+  queryIndex_.Refresh(colliders_, LayerChanges());
   btCollisionObject query;
   query.setCollisionShape(const_cast<btConvexShape*>(&shape));
   query.setWorldTransform(pose);
@@ -657,8 +664,10 @@ int WorldImpl::OverlapWith(const btConvexShape& shape, const btTransform& pose, 
   const auto visit = [&](const btCollisionObject* o) {
     collector.process(o->getBroadphaseHandle());
   };
-  ForEachInBox(queryIndex_.solids(), aabbMin, aabbMax, visit);
-  if (q == QueryTriggers::Collide) ForEachInBox(queryIndex_.triggers(), aabbMin, aabbMax, visit);
+  if (queryIndex_.solids().MayHold(mask))
+    ForEachInBox(queryIndex_.solids(), aabbMin, aabbMax, visit);
+  if (q == QueryTriggers::Collide && queryIndex_.triggers().MayHold(mask))
+    ForEachInBox(queryIndex_.triggers(), aabbMin, aabbMax, visit);
   RefreshMovers();
   for (const btCollisionObject* o : movers_) {
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();

@@ -59,6 +59,7 @@ void QueryIndex::Update(const std::vector<ColliderState*>& colliders) {
     for (const ColliderState* s : colliders) {
       if (s->role != Role::Static || !s->object->getBroadphaseHandle()) continue;
       Item item{{0, 0, 0}, {0, 0, 0}, s->object.get()};
+      item.owner = s->collider;
       const btCollisionShape* shape = s->object->getCollisionShape();
       if (!shape->isCompound()) item.collider = static_cast<Collider*>(shape->getUserPointer());
       ReadBox(item);
@@ -66,6 +67,7 @@ void QueryIndex::Update(const std::vector<ColliderState*>& colliders) {
     }
     Build(solids_);
     Build(triggers_);
+    layersSeen_ = ~0ull;  // the items are new: their layers are gathered again
   } else if (refit_) {
     for (Tree* tree : {&solids_, &triggers_}) {
       for (Item& item : tree->items) ReadBox(item);
@@ -74,6 +76,15 @@ void QueryIndex::Update(const std::vector<ColliderState*>& colliders) {
     }
   }
   rebuild_ = refit_ = false;
+}
+
+void QueryIndex::GatherLayers(std::uint64_t layerChanges) {
+  for (Tree* tree : {&solids_, &triggers_}) {
+    tree->layers = 0;
+    for (const Item& item : tree->items)
+      tree->layers |= item.owner ? 1u << (item.owner->gameObject().layer() & 31) : ~0u;
+  }
+  layersSeen_ = layerChanges;
 }
 
 void QueryIndex::Build(Tree& tree) {

@@ -27,7 +27,8 @@ class QueryIndex {
     // A static collider is one plain shape, so the rays can skip the object's shape list and
     // the pose inverse per test: both are read when the box is.
     Collider* collider = nullptr;
-    btTransform toLocal;  // world -> the shape's frame
+    const Collider* owner = nullptr;  // the collider it stands for, compound or not (its layer)
+    btTransform toLocal;              // world -> the shape's frame
   };
   // count > 0: a leaf of items [first, first + count); otherwise children first and first + 1.
   // Plain floats, so a node is half a cache line and two siblings share one.
@@ -59,6 +60,10 @@ class QueryIndex {
     std::vector<Node> nodes;  // nodes[0] is the root when there are items
     std::vector<Item> items;
     int depth = 0;  // nodes on the longest path from the root
+    // A bit for every layer one of its items is on: a query whose mask has none of them needs
+    // no walk (the cover search looks for cover and characters, the solid tree holds walls).
+    std::uint32_t layers = ~0u;
+    bool MayHold(std::uint32_t mask) const { return (layers & mask) != 0; }
     Grid grid;
     bool empty() const { return items.empty(); }
     // A ray through the grid meets an item in each cell its footprint covers: it tests one
@@ -81,8 +86,11 @@ class QueryIndex {
   // A static collider moved: its box is read again and the trees refitted.
   void StaticMoved() { refit_ = true; }
   // Brings the trees up to date with the static colliders among `colliders`.
-  void Refresh(const std::vector<ColliderState*>& colliders) {
+  // `layerChanges` is the world's count of layer changes: when it moved, the trees' layers are
+  // gathered again.
+  void Refresh(const std::vector<ColliderState*>& colliders, std::uint64_t layerChanges) {
     if (rebuild_ || refit_) Update(colliders);
+    if (layerChanges != layersSeen_) GatherLayers(layerChanges);
   }
 
   const Tree& solids() const { return solids_; }
@@ -90,6 +98,7 @@ class QueryIndex {
 
  private:
   void Update(const std::vector<ColliderState*>& colliders);
+  void GatherLayers(std::uint64_t layerChanges);
   void Build(Tree& tree);
   int BuildRange(Tree& tree, int index, int begin, int end);  // the depth below `index`
   static void Refit(Tree& tree);
@@ -98,6 +107,7 @@ class QueryIndex {
   Tree solids_, triggers_;
   std::vector<float> area_;  // scratch of the build
   bool rebuild_ = true;
+  std::uint64_t layersSeen_ = ~0ull;
   bool refit_ = false;
 };
 

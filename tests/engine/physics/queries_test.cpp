@@ -313,9 +313,13 @@ TEST_F(PhysicsTest, QueriesFollowEnableMoveResizeAndLayerChanges) {
   EXPECT_TRUE(Physics::CheckSphere({0, 0, 8}, 0.5f, ~0u, QueryTriggers::Collide));
   box.SetIsTrigger(false);
 
-  // Layer: at once.
+  // Layer: at once, both ways (a query looking only for layers no scenery is on skips it).
+  EXPECT_FALSE(Physics::Raycast(Vec3(0), kForward, hit, 100, Bit(kA)));
+  EXPECT_FALSE(Physics::CheckSphere({0, 0, 8}, 0.5f, Bit(kA)));
   box.gameObject().SetLayer(kA);
   EXPECT_FALSE(Physics::Raycast(Vec3(0), kForward, hit, 100, ~Bit(kA)));
+  EXPECT_TRUE(Physics::Raycast(Vec3(0), kForward, hit, 100, Bit(kA)));
+  EXPECT_TRUE(Physics::CheckSphere({0, 0, 8}, 0.5f, Bit(kA)));
 
   box.gameObject().SetActive(false);
   EXPECT_FALSE(Physics::Raycast(Vec3(0), kForward, hit));
