@@ -44,6 +44,26 @@ Lanes Load(const std::array<float, 4>& a) {
   return *static_cast<const Lanes*>(__builtin_assume_aligned(a.data(), 16));
 }
 
+bool AnyLane(const LaneMask& m) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, &m, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
+}
+
+// What rounding could move a box's distance from each plane by. Float boxes and plane distances
+// are a few units in the last place off the exact ones: a thousandth of a unit, and ten
+// millionths of the magnitudes involved, is far beyond that. `reach` is the box's largest
+// coordinate magnitude per axis.
+template <class PlaneBlock>
+Lanes Rounding(const PlaneBlock& k, const Vec3& reach) {
+  constexpr float kAbsolute = 1e-3f;
+  constexpr float kRelative = 1e-5f;
+  const Lanes px = Load(k.px), py = Load(k.py), pz = Load(k.pz);
+  const Lanes nx = Load(k.nx), ny = Load(k.ny), nz = Load(k.nz), d = Load(k.d);
+  const Lanes magnitude = (px - nx) * reach.x + (py - ny) * reach.y + (pz - nz) * reach.z;
+  return kAbsolute + kRelative * (magnitude + (d < 0 ? -d : d));
+}
+
 }  // namespace
 
 bool Frustum::Intersects(const BoundingBox& b) const {
@@ -56,17 +76,10 @@ bool Frustum::Intersects(const BoundingBox& b) const {
     const Lanes tz = Load(k.pz) * b.max.z + Load(k.nz) * b.min.z;
     return ((tx + ty) + tz) + Load(k.d) < 0;
   };
-  const LaneMask any = behind(blocks_[0]) | behind(blocks_[1]);
-  std::uint64_t halves[2];
-  std::memcpy(halves, &any, sizeof halves);
-  return (halves[0] | halves[1]) == 0;
+  return !AnyLane(behind(blocks_[0]) | behind(blocks_[1]));
 }
 
 Frustum::Side Frustum::Classify(const BoundingBox& b) const {
-  // Float boxes and plane distances are a few units in the last place off the exact ones: a
-  // thousandth of a unit, and ten millionths of the magnitudes involved, is far beyond that.
-  constexpr float kAbsolute = 1e-3f;
-  constexpr float kRelative = 1e-5f;
   const Vec3 reach = glm::max(glm::abs(b.min), glm::abs(b.max));
   // Per lane: every corner behind the plane, and not every corner surely in front of it.
   auto test = [&](const PlaneBlock& k, LaneMask& behind, LaneMask& notInFront) {
@@ -76,8 +89,7 @@ Frustum::Side Frustum::Classify(const BoundingBox& b) const {
                            (pz * b.max.z + nz * b.min.z) + d;
     const Lanes nearest = px * b.min.x + nx * b.max.x + (py * b.min.y + ny * b.max.y) +
                           (pz * b.min.z + nz * b.max.z) + d;
-    const Lanes magnitude = (px - nx) * reach.x + (py - ny) * reach.y + (pz - nz) * reach.z;
-    const Lanes tolerance = kAbsolute + kRelative * (magnitude + (d < 0 ? -d : d));
+    const Lanes tolerance = Rounding(k, reach);
     behind = furthest < -tolerance;
     notInFront = ~(nearest >= tolerance);  // a NaN is never in front
   };
@@ -86,38 +98,25 @@ Frustum::Side Frustum::Classify(const BoundingBox& b) const {
   test(blocks_[1], behind1, notInFront1);
   // The second block's last two lanes are no planes: they pass everything and decide nothing.
   notInFront1 &= LaneMask{-1, -1, 0, 0};
-  std::uint64_t halves[2];
-  const LaneMask outside = behind0 | behind1;
-  std::memcpy(halves, &outside, sizeof halves);
-  if ((halves[0] | halves[1]) != 0) return Side::Outside;
-  const LaneMask across = notInFront0 | notInFront1;
-  std::memcpy(halves, &across, sizeof halves);
-  return (halves[0] | halves[1]) != 0 ? Side::Across : Side::Inside;
+  if (AnyLane(behind0 | behind1)) return Side::Outside;
+  return AnyLane(notInFront0 | notInFront1) ? Side::Across : Side::Inside;
 }
 
 float Frustum::Margin(const BoundingBox& b, bool& intersects) const {
-  constexpr float kAbsolute = 1e-3f;
-  constexpr float kRelative = 1e-5f;
   const Vec3 reach = glm::max(glm::abs(b.min), glm::abs(b.max));
   // Per lane: the furthest corner's distance (as Intersects works it out) and what rounding could
   // move it by, twice over (this test and the one it stands in for).
   auto distances = [&](const PlaneBlock& k, Lanes& furthest, Lanes& slack) {
-    const Lanes px = Load(k.px), py = Load(k.py), pz = Load(k.pz);
-    const Lanes nx = Load(k.nx), ny = Load(k.ny), nz = Load(k.nz), d = Load(k.d);
-    const Lanes tx = px * b.max.x + nx * b.min.x;
-    const Lanes ty = py * b.max.y + ny * b.min.y;
-    const Lanes tz = pz * b.max.z + nz * b.min.z;
-    furthest = ((tx + ty) + tz) + d;
-    const Lanes magnitude = (px - nx) * reach.x + (py - ny) * reach.y + (pz - nz) * reach.z;
-    slack = 2 * (kAbsolute + kRelative * (magnitude + (d < 0 ? -d : d)));
+    const Lanes tx = Load(k.px) * b.max.x + Load(k.nx) * b.min.x;
+    const Lanes ty = Load(k.py) * b.max.y + Load(k.ny) * b.min.y;
+    const Lanes tz = Load(k.pz) * b.max.z + Load(k.nz) * b.min.z;
+    furthest = ((tx + ty) + tz) + Load(k.d);
+    slack = 2 * Rounding(k, reach);
   };
   Lanes f0, s0, f1, s1;
   distances(blocks_[0], f0, s0);
   distances(blocks_[1], f1, s1);
-  const LaneMask behind = (f0 < 0) | (f1 < 0);
-  std::uint64_t halves[2];
-  std::memcpy(halves, &behind, sizeof halves);
-  intersects = (halves[0] | halves[1]) == 0;
+  intersects = !AnyLane((f0 < 0) | (f1 < 0));
   constexpr float kFar = 3.0e38f;
   float margin;
   if (intersects) {
