@@ -13,17 +13,8 @@
 namespace lc {
 namespace {
 
-class CullGroupsTest : public test::RenderWorldTest {
+class CullGroupsTest : public test::RenderSystemTest {
  protected:
-  void SetUp() override {
-    RenderWorldTest::SetUp();
-    render_ = std::make_unique<RenderSystem>(world());  // headless: no backend
-  }
-  void TearDown() override {
-    render_.reset();
-    RenderWorldTest::TearDown();
-  }
-
   // A fixed sequence, the same on every machine.
   float Uniform(float lo, float hi) {
     state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
@@ -84,7 +75,6 @@ class CullGroupsTest : public test::RenderWorldTest {
     }
   }
 
-  std::unique_ptr<RenderSystem> render_;
   std::vector<Renderer*> renderers_;
   std::uint64_t state_ = 7;
   bool seenVisible_ = false, seenHidden_ = false;

@@ -4,8 +4,8 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
-#include "tests/support/allocation_counter.h"
 #include "tests/engine/render/render_test_world.h"
+#include "tests/support/allocation_counter.h"
 
 namespace lc {
 namespace {
@@ -15,16 +15,8 @@ class Images final : public TextureResolver {
   int Resolve(std::string_view name) override { return name.empty() ? 0 : name == "Ring" ? 1 : 2; }
 };
 
-class DrawListTest : public test::RenderWorldTest {
+class DrawListTest : public test::RenderSystemTest {
  protected:
-  void SetUp() override {
-    RenderWorldTest::SetUp();
-    render_ = std::make_unique<RenderSystem>(world());
-  }
-  void TearDown() override {
-    render_.reset();
-    RenderWorldTest::TearDown();
-  }
   MeshRenderer& Mesh(PrimitiveMesh mesh, Vec3 p, bool transparent = false) {
     auto& r = Make("Mesh", p).AddComponent<MeshRenderer>();
     r.mesh = mesh;
@@ -36,7 +28,6 @@ class DrawListTest : public test::RenderWorldTest {
     list_.Build(*render_->lastView(), images_);
     return list_;
   }
-  std::unique_ptr<RenderSystem> render_;
   DrawList list_;
   Images images_;
 };

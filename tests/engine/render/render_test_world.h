@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/post_effects.h"
 #include "engine/render/register_render.h"
+#include "engine/render/render_system.h"
 
 namespace lc::test {
 
@@ -43,6 +44,21 @@ class RenderWorldTest : public ::testing::Test {
 
  private:
   std::unique_ptr<World> world_;
+};
+
+// A world with the render system in it, headless (no backend): frames work out visibility and
+// draw lists without drawing.
+class RenderSystemTest : public RenderWorldTest {
+ protected:
+  void SetUp() override {
+    RenderWorldTest::SetUp();
+    render_ = std::make_unique<RenderSystem>(world());
+  }
+  void TearDown() override {
+    render_.reset();
+    RenderWorldTest::TearDown();
+  }
+  std::unique_ptr<RenderSystem> render_;
 };
 
 }  // namespace lc::test

@@ -7,23 +7,14 @@
 namespace lc {
 namespace {
 
-class VisibilityTest : public test::RenderWorldTest {
+class VisibilityTest : public test::RenderSystemTest {
  protected:
-  void SetUp() override {
-    RenderWorldTest::SetUp();
-    render_ = std::make_unique<RenderSystem>(world());  // headless: no backend
-  }
-  void TearDown() override {
-    render_.reset();
-    RenderWorldTest::TearDown();
-  }
   MeshRenderer& Box(Vec3 p, Vec3 scale = Vec3(1)) {
     GameObject& go = Make("Box", p);
     go.transform().SetLocalScale(scale);
     return go.AddComponent<MeshRenderer>();
   }
   void Frame() { world().Step(1.0f / 60); }
-  std::unique_ptr<RenderSystem> render_;
 };
 
 // Headless frames work out isVisible from the main camera's view.
