@@ -22,6 +22,26 @@ namespace lc::testing {
 namespace {
 
 constexpr int kTwinAgents = 64;
+
+// Detour's path between two random points of the floor below, their nearest points in `a` and
+// `b`: its length, 0 where a point has no polygon near or no path joins them.
+int RandomPath(const dtNavMeshQuery& query, std::mt19937& rng, float* a, float* b, dtPolyRef* path,
+               int maxPath) {
+  const auto uniform = [&](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(rng);
+  };
+  const float from[3] = {uniform(-17, 17), 0.5f, uniform(-17, 17)};
+  const float to[3] = {uniform(-17, 17), 0.5f, uniform(-17, 17)};
+  const float extents[3] = {2, 4, 2};
+  const dtQueryFilter all;
+  dtPolyRef fromRef = 0, toRef = 0;
+  if (dtStatusFailed(query.findNearestPoly(from, extents, &all, &fromRef, a)) || !fromRef ||
+      dtStatusFailed(query.findNearestPoly(to, extents, &all, &toRef, b)) || !toRef)
+    return 0;
+  int npath = 0;
+  query.findPath(fromRef, toRef, a, b, &all, path, &npath, maxPath);
+  return npath;
+}
 constexpr unsigned short kHallFlag = 2;  // polygons east of x = 6, barred to filter 1
 
 // Pillars and crates on a 36 × 36 m floor, a step up onto a low stage, a balcony reached by a
@@ -297,20 +317,12 @@ TEST_F(NavWorldTest, CornersMatchDetoursForAnyCorridor) {
   const auto uniform = [&](float lo, float hi) {
     return std::uniform_real_distribution<float>(lo, hi)(rng);
   };
-  const float extents[3] = {2, 4, 2};
   dtQueryFilter all;
   dtPolyRef path[256];
   int compared = 0, broken = 0;
   for (int n = 0; n < 3000; ++n) {
-    float from[3] = {uniform(-17, 17), 0.5f, uniform(-17, 17)};
-    float to[3] = {uniform(-17, 17), 0.5f, uniform(-17, 17)};
-    dtPolyRef fromRef = 0, toRef = 0;
     float a[3], b[3];
-    if (dtStatusFailed(query.findNearestPoly(from, extents, &all, &fromRef, a)) || !fromRef ||
-        dtStatusFailed(query.findNearestPoly(to, extents, &all, &toRef, b)) || !toRef)
-      continue;
-    int npath = 0;
-    query.findPath(fromRef, toRef, a, b, &all, path, &npath, 256);
+    int npath = RandomPath(query, rng, a, b, path, 256);
     if (npath == 0) continue;
     if (n % 5 == 1 && npath > 3) {  // a polygon missing in the middle
       std::memmove(path + npath / 2, path + npath / 2 + 1,
@@ -357,21 +369,13 @@ TEST_F(NavWorldTest, CorridorMovesMatchDetours) {
   const auto uniform = [&](float lo, float hi) {
     return std::uniform_real_distribution<float>(lo, hi)(rng);
   };
-  const float extents[3] = {2, 4, 2};
   const float steps[] = {0.05f, 0.3f, 2.0f, 9.0f};
   dtQueryFilter all;
   dtPolyRef path[256];
   int stayed = 0, left = 0, loops = 0;
   for (int n = 0; n < 4000; ++n) {
-    const float from[3] = {uniform(-17, 17), 0.5f, uniform(-17, 17)};
-    const float to[3] = {uniform(-17, 17), 0.5f, uniform(-17, 17)};
-    dtPolyRef fromRef = 0, toRef = 0;
     float a[3], b[3];
-    if (dtStatusFailed(query.findNearestPoly(from, extents, &all, &fromRef, a)) || !fromRef ||
-        dtStatusFailed(query.findNearestPoly(to, extents, &all, &toRef, b)) || !toRef)
-      continue;
-    int npath = 0;
-    query.findPath(fromRef, toRef, a, b, &all, path, &npath, 200);
+    int npath = RandomPath(query, rng, a, b, path, 200);
     if (npath == 0) continue;
     if (n % 5 == 4 && npath >= 2) {  // there and back before going on: [p0 p1 p0 p1 ...]
       std::memmove(path + 2, path, sizeof(dtPolyRef) * static_cast<std::size_t>(npath));
