@@ -311,7 +311,8 @@ bool Driver::ReadLine(std::istream& in, std::string& line) {
 int Driver::Run(std::istream& in, std::ostream& out) {
   std::string line;
   while (!quit_ && ReadLine(in, line)) {
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    const bool blank = line.find_first_not_of(" \t\r") == std::string::npos;
+    if (blank && line.size() <= kMaxLineBytes) continue;
     out << Execute(line) << '\n';
     out.flush();
   }

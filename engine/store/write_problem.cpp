@@ -1,6 +1,7 @@
 #include "engine/store/write_problem.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,6 +49,13 @@ WriteProblemText PlainWords(const std::filesystem::path& file, const WriteFailur
       return Worded("the save file cannot be written", "the save file " + name +
                                                            " cannot be written");
   }
+  // SQLite does not always keep the errno of a short write; a file-size limit (ulimit -f) is the
+  // usual cause when one is set.
+  if (rlimit limit{}; primary == SQLITE_IOERR && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                      limit.rlim_cur != RLIM_INFINITY)
+    return Worded("the file-size limit was reached",
+                  fmt::format("the save file {} reached this session's file-size limit ({} bytes)",
+                              name, static_cast<unsigned long long>(limit.rlim_cur)));
   if (primary == SQLITE_IOERR)
     return Worded("writing to the disk failed", "writing " + name + " failed at the disk");
   return Worded("the save database refused the write", {});
