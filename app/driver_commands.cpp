@@ -49,9 +49,10 @@ void AddTouchCommand(automation::Driver& driver) {
     };
     double id = 0, x = 0, y = 0;
     if (!number("id", id) || !number("x", x) || !number("y", y) || id != std::floor(id))
-      return error = fmt::format("\"id\" (a whole number), \"x\" and \"y\" (numbers within "
-                                 "+-{}) are required",
-                                 kMaxScreenCoordinate),
+      return error = fmt::format(
+                 "\"id\" (a whole number), \"x\" and \"y\" (numbers within "
+                 "+-{}) are required",
+                 kMaxScreenCoordinate),
              false;
     auto phaseIt = c.find("phase");
     if (phaseIt == c.end() || !phaseIt->is_string()) return error = "\"phase\" is required", false;

@@ -102,8 +102,8 @@ bool EngineHost::Start(const HostOptions& options, std::string& error) {
   if (!impl_->save) return false;
   impl_->platform = std::make_unique<platform::PlatformServices>(impl_->save.get());
   // Said once when saving stops working (the log line is the database's own), not per frame.
-  impl_->save->database().SetWriteListener([platform = impl_->platform.get()](
-                                               const std::string& problem) {
+  impl_->save->database().SetWriteListener([platform =
+                                                impl_->platform.get()](const std::string& problem) {
     if (!problem.empty())
       platform->ShowToast("Progress is not being saved: " + problem, Time::realtimeSinceStartup());
   });

@@ -7,9 +7,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/json_text.h"
 #include "engine/core/component_type.h"
 #include "engine/core/field_codec.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/data/content.h"
 #include "engine/data/scene_manager.h"
@@ -100,9 +100,10 @@ void Driver::AddBuiltins() {
     if (auto it = c.find("frames"); it != c.end()) {
       if (!it->is_number_integer() || (!it->is_number_unsigned() && it->get<long>() < 0) ||
           it->get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxStepFrames))
-        return error = fmt::format("\"frames\" must be a whole number from 0 to {} (step longer "
-                                   "runs in several commands)",
-                                   kMaxStepFrames),
+        return error = fmt::format(
+                   "\"frames\" must be a whole number from 0 to {} (step longer "
+                   "runs in several commands)",
+                   kMaxStepFrames),
                false;
       frames = it->get<long>();
     }
@@ -131,16 +132,16 @@ void Driver::AddBuiltins() {
       const bool fits = v->is_number_unsigned() ? std::in_range<int>(v->get<std::uint64_t>())
                                                 : std::in_range<int>(v->get<std::int64_t>());
       if (!fits)
-        return error = fmt::format("\"value\" {} is out of a setting's range ({} to {})",
-                                   v->dump(), std::numeric_limits<int>::min(),
-                                   std::numeric_limits<int>::max()),
+        return error =
+                   fmt::format("\"value\" {} is out of a setting's range ({} to {})", v->dump(),
+                               std::numeric_limits<int>::min(), std::numeric_limits<int>::max()),
                false;
       stored = prefs->SetInt(key, v->get<int>());
     } else if (v->is_number_float()) {
       const double number = v->get<double>();
       if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max())
-        return error = fmt::format("\"value\" {} is not a finite number a setting can hold",
-                                   v->dump()),
+        return error =
+                   fmt::format("\"value\" {} is not a finite number a setting can hold", v->dump()),
                false;
       stored = prefs->SetFloat(key, static_cast<float>(number));
     } else if (v->is_string()) {

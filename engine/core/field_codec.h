@@ -132,7 +132,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     // A double's range is the parser's to check; a float's is ours (1e300 would become inf).
     const double d = j.get<double>();
     if (std::abs(d) > static_cast<double>(std::numeric_limits<T>::max()))
-      return err = JsonText(j) + " is beyond the range of a " + (sizeof(T) == 4 ? "float" : "double"),
+      return err =
+                 JsonText(j) + " is beyond the range of a " + (sizeof(T) == 4 ? "float" : "double"),
              false;
     out = static_cast<T>(d);
     return true;

@@ -102,8 +102,7 @@ bool ReadDataFile(const std::filesystem::path& file, std::string& text, std::str
   const std::string name = file.string();
   std::error_code ec;
   const fs::file_status status = fs::status(file, ec);
-  if (status.type() == fs::file_type::not_found)
-    return error = name + ": does not exist", false;
+  if (status.type() == fs::file_type::not_found) return error = name + ": does not exist", false;
   if (ec) return error = fmt::format("{}: cannot be read: {}", name, ec.message()), false;
   if (status.type() == fs::file_type::directory)
     return error = name + ": is a folder, not a file", false;

@@ -28,8 +28,7 @@ struct TextProblem {
 std::string DescribeProblem(std::string_view name, const TextProblem& problem);
 
 // The line and column of a byte offset.
-void LineAndColumn(std::string_view text, std::size_t byte, std::size_t& line,
-                   std::size_t& column);
+void LineAndColumn(std::string_view text, std::size_t byte, std::size_t& line, std::size_t& column);
 
 // False with `problem` set when the text is not one JSON value or breaks the limits above.
 bool ParseJson(std::string_view text, nlohmann::json& out, TextProblem& problem,

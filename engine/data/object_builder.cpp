@@ -216,9 +216,9 @@ GameObject* ObjectBuilder::BuildInto(const Json& d, Transform* parent, GameObjec
     if (std::find(prefabChain_.begin(), prefabChain_.end(), prefabName) != prefabChain_.end()) {
       std::string chain;
       for (const std::string& p : prefabChain_) chain += "\"" + p + "\" -> ";
-      Fail(file, parent ? &parent->gameObject() : nullptr, "", "",
-           "the prefab \"" + prefabName + "\" includes itself: " + chain + "\"" + prefabName +
-               "\"");
+      Fail(
+          file, parent ? &parent->gameObject() : nullptr, "", "",
+          "the prefab \"" + prefabName + "\" includes itself: " + chain + "\"" + prefabName + "\"");
       return nullptr;
     }
     std::string err;

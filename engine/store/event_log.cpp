@@ -92,9 +92,10 @@ void EventLog::AppendSocial(std::string_view tag, std::string_view content,
 
 bool EventLog::Flush() {
   if (dropped_ > 0 && !dropReported_) {
-    log::Error("event log: {} events are queued and the save database refuses writes; newer "
-               "events are dropped until it takes them again",
-               kMaxQueued);
+    log::Error(
+        "event log: {} events are queued and the save database refuses writes; newer "
+        "events are dropped until it takes them again",
+        kMaxQueued);
     dropReported_ = true;
   }
   if (analytics_.count == 0 && social_.count == 0) return true;
@@ -125,8 +126,7 @@ bool EventLog::Flush() {
   }
   if (failing_) log::Info("event log: writing works again");
   if (dropped_ > 0)
-    log::Warn("event log: {} events were dropped while the save database refused writes",
-              dropped_);
+    log::Warn("event log: {} events were dropped while the save database refused writes", dropped_);
   failing_ = false;
   dropped_ = 0;
   dropReported_ = false;

@@ -115,8 +115,8 @@ Attempt FromError(sqlite3* db, const std::filesystem::path& file, int rc, std::s
   return Refuse(Verdict::Failed,
                 fmt::format("{}: {}", doing,
                             detail::DescribeWriteFailure(
-                                    file, {rc, sqlite3_system_errno(db), detail::ErrorText(db)})
-                                    .full));
+                                file, {rc, sqlite3_system_errno(db), detail::ErrorText(db)})
+                                .full));
 }
 
 // Reads only, so a bad file keeps the bytes it had.
@@ -166,8 +166,8 @@ Attempt Migrate(Connection db, const std::filesystem::path& file) {
     int rc = sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, &message);
     sqlite3_free(message);
     if (rc != SQLITE_OK) {
-      Attempt failed =
-          FromError(db.get(), file, rc, fmt::format("upgrading it to schema {} failed", version + 1));
+      Attempt failed = FromError(db.get(), file, rc,
+                                 fmt::format("upgrading it to schema {} failed", version + 1));
       detail::Exec(db.get(), "ROLLBACK");
       return failed;
     }
@@ -181,13 +181,12 @@ Attempt TryOpen(const std::filesystem::path& file) {
       sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Connection db(raw);
   if (rc != SQLITE_OK)
-    return Refuse(Verdict::Failed,
-                  fmt::format("cannot open it: {}",
-                              db ? detail::DescribeWriteFailure(
-                                       file, {rc, sqlite3_system_errno(db.get()),
-                                              detail::ErrorText(db.get())})
-                                       .full
-                                 : "out of memory"));
+    return Refuse(Verdict::Failed, fmt::format("cannot open it: {}",
+                                               db ? detail::DescribeWriteFailure(
+                                                        file, {rc, sqlite3_system_errno(db.get()),
+                                                               detail::ErrorText(db.get())})
+                                                        .full
+                                                  : "out of memory"));
   sqlite3_extended_result_codes(db.get(), 1);
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
   // Until the file is known good, closing must not checkpoint a WAL into it.
@@ -399,9 +398,10 @@ void SaveDatabase::NoteWriteFailed(int rc) {
   const bool first = impl_->writeProblem.empty();
   impl_->writeProblem = std::move(problem.full);
   if (!first) return;  // still failing: said once already
-  log::Error("save database: a write failed: {}; changes are kept for this run and written when "
-             "the save database takes writes again",
-             impl_->writeProblem);
+  log::Error(
+      "save database: a write failed: {}; changes are kept for this run and written when "
+      "the save database takes writes again",
+      impl_->writeProblem);
   // While it fails, a write waits for no lock: the game retries on its own schedule instead.
   sqlite3_busy_timeout(Handle(), 0);
   if (impl_->writeListener) impl_->writeListener(problem.headline);

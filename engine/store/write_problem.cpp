@@ -22,7 +22,8 @@ WriteProblemText PlainWords(const std::filesystem::path& file, const WriteFailur
   const int primary = f.sqliteCode & 0xff;
   std::error_code ec;
   if (fs::is_directory(file, ec))
-    return Worded("the save file is a folder", "the save file " + name + " is a folder, not a file");
+    return Worded("the save file is a folder",
+                  "the save file " + name + " is a folder, not a file");
   if (f.systemError == ENOSPC || primary == SQLITE_FULL)
     return Worded("the disk is full", "the disk is full (no room to write " + name + ")");
   if (f.systemError == EDQUOT)
@@ -34,9 +35,9 @@ WriteProblemText PlainWords(const std::filesystem::path& file, const WriteFailur
     return Worded("the data folder is read-only",
                   "the data folder " + folder + " is on a read-only file system");
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-    return Worded("the save file is locked by another program",
-                  "the save file " + name +
-                      " is locked by another program (or another copy of the game)");
+    return Worded(
+        "the save file is locked by another program",
+        "the save file " + name + " is locked by another program (or another copy of the game)");
   const bool denied = f.systemError == EACCES || f.systemError == EPERM ||
                       primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN ||
                       primary == SQLITE_PERM || primary == SQLITE_AUTH;
@@ -46,8 +47,8 @@ WriteProblemText PlainWords(const std::filesystem::path& file, const WriteFailur
     if (fs::exists(file, ec) && ::access(file.c_str(), W_OK) != 0)
       return Worded("the save file is read-only", "the save file " + name + " is read-only");
     if (primary == SQLITE_READONLY)
-      return Worded("the save file cannot be written", "the save file " + name +
-                                                           " cannot be written");
+      return Worded("the save file cannot be written",
+                    "the save file " + name + " cannot be written");
   }
   // SQLite does not always keep the errno of a short write; a file-size limit (ulimit -f) is the
   // usual cause when one is set.

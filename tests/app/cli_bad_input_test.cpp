@@ -20,7 +20,7 @@
 namespace {
 
 struct Outcome {
-  int status = -1;  // -1 when the program did not exit normally (a signal)
+  int status = -1;                      // -1 when the program did not exit normally (a signal)
   std::vector<nlohmann::json> answers;  // standard output, one JSON line each
   std::string log;                      // standard error
 };
@@ -34,8 +34,8 @@ class CliBadInputTest : public ::testing::Test {
     std::ofstream(in, std::ios::binary) << input;
     const std::string cmd = "XDG_STATE_HOME='" + folder_.path().string() + "/state' " + launcher +
                             " '" LC_LASTCALL "' " + args + " --data-dir '" +
-                            (folder_.path() / "data").string() + "' < '" + in.string() +
-                            "' 2> '" + err.string() + "'";
+                            (folder_.path() / "data").string() + "' < '" + in.string() + "' 2> '" +
+                            err.string() + "'";
     Outcome r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -91,8 +91,8 @@ TEST_F(CliBadInputTest, AutomationRefusesArgumentsOutOfBoundsAndKeepsAnswering) 
 
 TEST_F(CliBadInputTest, AFileSizeLimitIsAFailedSaveSaidOnceNotAKilledGame) {
   std::string input = "{\"cmd\":\"set_pref\",\"key\":\"small\",\"value\":1}\n";
-  const std::string big = "{\"cmd\":\"set_pref\",\"key\":\"big\",\"value\":\"" +
-                          std::string(300000, 'x') + "\"}\n";
+  const std::string big =
+      "{\"cmd\":\"set_pref\",\"key\":\"big\",\"value\":\"" + std::string(300000, 'x') + "\"}\n";
   input += big + big + "{\"cmd\":\"get_pref\",\"key\":\"small\"}\n";
   const Outcome r = RunGame("--automation " + kCliFixtures, input, "prlimit --fsize=200000");
   ASSERT_EQ(r.status, 0) << "killed? " << r.log;
@@ -100,8 +100,7 @@ TEST_F(CliBadInputTest, AFileSizeLimitIsAFailedSaveSaidOnceNotAKilledGame) {
   EXPECT_EQ(r.answers[0]["ok"], true);
   for (int i : {1, 2}) {
     EXPECT_EQ(r.answers[i]["ok"], false);
-    EXPECT_NE(r.answers[i].value("error", std::string()).find("file-size limit"),
-              std::string::npos)
+    EXPECT_NE(r.answers[i].value("error", std::string()).find("file-size limit"), std::string::npos)
         << r.answers[i];
   }
   EXPECT_EQ(r.answers[3]["value"], 1);
@@ -119,13 +118,13 @@ TEST_F(CliBadInputTest, ABrokenPlayerBindingsCopyIsReportedAndTheDefaultsPlay) {
   const auto own = folder_.path() / "config" / "lastcall" / "keybindings.json";
   std::filesystem::create_directories(own.parent_path());
   std::ofstream(own) << "{\"keyboard\": {\"dodge\": [\"E\"]";
-  const Outcome r = RunGame("--headless --content '" LC_CONTENT_DIR
-                            "' --scene 'Nightclub 1' --frames 5",
-                            "", "XDG_CONFIG_HOME='" + (folder_.path() / "config").string() + "'");
+  const Outcome r =
+      RunGame("--headless --content '" LC_CONTENT_DIR "' --scene 'Nightclub 1' --frames 5", "",
+              "XDG_CONFIG_HOME='" + (folder_.path() / "config").string() + "'");
   EXPECT_EQ(r.status, 0) << r.log;
-  EXPECT_NE(r.log.find("key bindings: " + own.string() +
-                       ":1:29: syntax error while parsing object"),
-            std::string::npos)
+  EXPECT_NE(
+      r.log.find("key bindings: " + own.string() + ":1:29: syntax error while parsing object"),
+      std::string::npos)
       << r.log;
   EXPECT_NE(r.log.find("the default bindings are used"), std::string::npos) << r.log;
 }

@@ -41,7 +41,8 @@ TEST_P(ControllerErrorTest, NamesTheFileAndThePlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ControllerErrorTest,
     ::testing::Values(
-        BadController{"NotJson", "{\"layers\": [\n  {\"name\": }", "animators/bad.json:2:12: syntax error"},
+        BadController{"NotJson", "{\"layers\": [\n  {\"name\": }",
+                      "animators/bad.json:2:12: syntax error"},
         BadController{"NoLayers", R"({"layers": []})",
                       "layers: a controller needs at least one layer"},
         BadController{"UnknownField", R"({"layers": [], "speed": 2})", "unknown field \"speed\""},

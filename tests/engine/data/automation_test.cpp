@@ -164,8 +164,7 @@ TEST_F(DriverTest, ASettingThatDidNotReachTheDiskIsAnError) {
   EXPECT_NE(a["error"].get<std::string>().find("the setting was not saved: the save file"),
             std::string::npos)
       << a.dump();
-  EXPECT_NE(a["error"].get<std::string>().find("is locked by another program"),
-            std::string::npos)
+  EXPECT_NE(a["error"].get<std::string>().find("is locked by another program"), std::string::npos)
       << a.dump();
   sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(other);

@@ -59,7 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadBake{"Crowd", Level().Floor(0, 0, 4, 4), WithAgents(0), "crowd.maxAgents"},
         BadBake{"TooLarge", Level().Floor(0, 0, 5000, 5000), {}, "raise cellSize"},
         // Far enough out that the grid's size would overflow an int: refused before any memory.
-        BadBake{"FarAwayVertex", Level().Floor(0, 0, 4, 4).Floor(3e9f, 3e9f, 3.1e9f, 3.1e9f), {},
+        BadBake{"FarAwayVertex",
+                Level().Floor(0, 0, 4, 4).Floor(3e9f, 3e9f, 3.1e9f, 3.1e9f),
+                {},
                 "bad data: the geometry spans 3.1e+09 x 3.1e+09 m"},
         // A wall alone, and a floor narrower than the agent: nothing to stand on.
         BadBake{

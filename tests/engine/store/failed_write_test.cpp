@@ -136,8 +136,8 @@ TEST(FailedWriteTest, AnOpenThatCannotWriteSaysWhichMachineProblem) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
   const auto readOnly = dir.path() / "read-only";
   std::filesystem::create_directories(readOnly);
-  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read |
-                                             std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   SaveDatabase::OpenResult denied = SaveDatabase::Open(readOnly);
   std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
   EXPECT_FALSE(denied);
