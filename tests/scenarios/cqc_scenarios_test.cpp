@@ -4,7 +4,11 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "engine/ui/box_collider_2d.h"
+#include "game/cqc/cqc_time.h"
+#include "game/cqc/touch_cqc.h"
 #include "tests/scenarios/scenario_fixture.h"
 
 namespace lc {
@@ -207,6 +211,102 @@ TEST_F(CQCScenario, APauseInTheMiddleHoldsTheEncounterAndTheResumeGoesOnWithIt) 
   Step(10);
   EXPECT_LT(Get(Panel() + "/Countdown", "CQCTime", "_miniGameTime").get<double>(), left);
   EXPECT_EQ(Get(player_, "CQCEntry", "inCQC"), true);
+}
+
+}  // namespace
+}  // namespace lc
+
+namespace lc {
+namespace {
+
+// The puzzle itself, on the real panel of the level, evaluated touch by touch.
+class TouchPuzzle : public ScenarioFixture {
+ protected:
+  void SetUp() override {
+    StartEngine();
+    if (!HasFatalFailure()) LoadLevel();
+    GameObject* area = engine_.world().FindByPath("/PortraitHUD/CQC/Panel/PlayArea");
+    ASSERT_TRUE(area);
+    engine_.world().FindByPath("/PortraitHUD/CQC/Panel")->SetActive(true);
+    puzzle_ = area->GetComponent<TouchCQC>();
+    ASSERT_TRUE(puzzle_);
+  }
+  // A puzzle of `n` nodes, node i put at points[i].
+  void Build(int n, const std::vector<Vec2>& points = {}) {
+    puzzle_->SetPlayArea(n, FightSequences{});
+    for (std::size_t i = 0; i < points.size() && i < puzzle_->activeGameNodes.size(); ++i)
+      puzzle_->activeGameNodes[i]->transform().SetPosition(Vec3(points[i], 0));
+  }
+  Vec2 At(int node) const {
+    return Vec2(puzzle_->activeGameNodes[static_cast<std::size_t>(node)]->transform().position());
+  }
+  TouchCQC* puzzle_ = nullptr;
+};
+
+const std::vector<Vec2> kRow{{100, 300}, {200, 300}, {300, 300}, {400, 300}};
+
+TEST_F(TouchPuzzle, NodesAreReachedInOrderOnly) {
+  Build(4, kRow);
+  puzzle_->processCqcTouch(At(2));
+  EXPECT_EQ(puzzle_->progress, 0) << "node 3 before node 1 does nothing";
+  puzzle_->processCqcTouch(At(0));
+  puzzle_->processCqcTouch(At(0));
+  puzzle_->processCqcTouch(At(1));
+  EXPECT_EQ(puzzle_->progress, 2);
+  EXPECT_TRUE(puzzle_->activeLines[0]->activeSelf()) << "nodes 1 and 2 joined";
+  puzzle_->processCqcTouch(At(0));
+  EXPECT_EQ(puzzle_->progress, 2) << "back over a node already reached";
+  puzzle_->processCqcTouch(At(3));
+  EXPECT_EQ(puzzle_->progress, 0) << "node 4 right after node 2 resets";
+  EXPECT_FALSE(puzzle_->activeLines[0]->activeSelf());
+  for (int i = 0; i < 4; ++i) puzzle_->processCqcTouch(At(i));
+  EXPECT_TRUE(puzzle_->Solved());
+  EXPECT_TRUE(engine_.world()
+                  .FindByPath("/PortraitHUD/CQC/Panel/Countdown")
+                  ->GetComponent<CQCTime>()
+                  ->challengeCompleted);
+}
+
+TEST_F(TouchPuzzle, OfOverlappingTouchAreasTheNearestCentreWins) {
+  Build(2, {{200, 300}, {240, 300}});
+  puzzle_->processCqcTouch(Vec2(235, 300));  // inside both, nearer node 2: out of order
+  EXPECT_EQ(puzzle_->progress, 0);
+  puzzle_->processCqcTouch(Vec2(212, 300));
+  EXPECT_EQ(puzzle_->progress, 1);
+}
+
+TEST_F(TouchPuzzle, SizesThresholdsAndTheSmallestPuzzles) {
+  Build(7);
+  EXPECT_EQ(puzzle_->displayThresholds, (std::array<int, 3>{2, 4, 6}));
+  EXPECT_EQ(puzzle_->activeLines.size(), 6u);
+  puzzle_->WrapUp();
+  Build(2);
+  EXPECT_EQ(puzzle_->displayThresholds, (std::array<int, 3>{0, 0, 0}));
+  puzzle_->WrapUp();
+  Build(15);
+  EXPECT_EQ(puzzle_->targetNumber, 9) << "held to what the pools hold";
+  EXPECT_EQ(puzzle_->activeLines.size(), 8u);
+  puzzle_->WrapUp();
+
+  Build(1);
+  puzzle_->processCqcTouch(At(0));
+  EXPECT_TRUE(puzzle_->Solved());
+  EXPECT_TRUE(puzzle_->activeLines.empty());
+  puzzle_->WrapUp();
+  Build(0);
+  EXPECT_TRUE(puzzle_->activeGameNodes.empty());
+  EXPECT_EQ(puzzle_->targetNumber, 0);
+}
+
+TEST_F(TouchPuzzle, PlacementFinishesInAPlayAreaTooSmallForItsNodes) {
+  engine_.world()
+      .FindByPath("/PortraitHUD/CQC/Panel/PlayArea")
+      ->GetComponent<BoxCollider2D>()
+      ->size = Vec2(120, 120);
+  Build(9);
+  EXPECT_EQ(puzzle_->activeGameNodes.size(), 9u);
+  puzzle_->WrapUp();
+  EXPECT_TRUE(puzzle_->activeGameNodes.empty());
 }
 
 }  // namespace
