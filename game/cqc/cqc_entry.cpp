@@ -21,7 +21,7 @@ void CQCEntry::Start() {
 }
 
 void CQCEntry::OnCollisionEnter(const Collision& collision) {
-  if (!collision.collider) return;
+  if (!collision.collider || !enabled()) return;
   GameObject& other = collision.collider->gameObject();
   if (other.tag() != "Enemy") return;
   const CharacterMotor* enemyMotor = other.GetComponent<CharacterMotor>();

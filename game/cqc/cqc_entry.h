@@ -1,6 +1,7 @@
 #pragma once
 // On the player's character: a living enemy that runs into the player starts a close-quarters
-// encounter on the object named "CQC", unless one is running or the player is dodging.
+// encounter on the object named "CQC", unless one is running, the player is dodging or this
+// component is disabled.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 

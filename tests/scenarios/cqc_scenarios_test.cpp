@@ -107,6 +107,10 @@ class CQCScenario : public ScenarioFixture {
   }
   int Score() { return State()["score"].get<int>(); }
 
+  std::string Rifle() {
+    return player_ + "/Body/Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand/Rifle";
+  }
+
   std::string player_;
   std::string cqc_ = "/PortraitHUD/CQC";
   Json enemy_;
@@ -150,7 +154,7 @@ TEST_F(CQCScenario, TracingTheNodesInOrderWinsAndScoresOneCriticalKill) {
     }
   EXPECT_EQ(over["kills"], 1);
   const int gain = over["score"].get<int>() - scoreBefore;
-  const int gunReward = Get(player_ + "/Rifle", "Gun", "killReward").get<int>();
+  const int gunReward = Get(Rifle(), "Gun", "killReward").get<int>();
   EXPECT_EQ(gain, KillReward(enemy_["type"], enemy_["rank"], gunReward, true));
 
   // Half a second on, where a second end of the same encounter would have scored again.
@@ -162,7 +166,7 @@ TEST_F(CQCScenario, TracingTheNodesInOrderWinsAndScoresOneCriticalKill) {
 }
 
 TEST_F(CQCScenario, LettingTheCountdownRunOutFailsAndCostsARound) {
-  const int clipBefore = Get(player_ + "/Rifle", "Gun", "Clip").get<int>();
+  const int clipBefore = Get(Rifle(), "Gun", "Clip").get<int>();
   const Json s = BringAnEnemyIn();
   ASSERT_TRUE(s.is_object()) << "no encounter began";
   const std::string enemy = enemy_["path"];
@@ -176,10 +180,10 @@ TEST_F(CQCScenario, LettingTheCountdownRunOutFailsAndCostsARound) {
   EXPECT_NEAR(State()["timeScale"].get<double>(), 0.01, 1e-6) << "ended early";
   const Json over = StepUntil(20, [](const Json& s) { return s["timeScale"] == 1.0; });
   ASSERT_TRUE(over.is_object()) << "the countdown did not end the encounter";
-  EXPECT_EQ(Get(player_ + "/Rifle", "Gun", "Clip").get<int>(), clipBefore - 1);
+  EXPECT_EQ(Get(Rifle(), "Gun", "Clip").get<int>(), clipBefore - 1);
   EXPECT_EQ(over["player"]["combo"], 1);
   EXPECT_EQ(over["kills"], 1);
-  const int gunReward = Get(player_ + "/Rifle", "Gun", "killReward").get<int>();
+  const int gunReward = Get(Rifle(), "Gun", "killReward").get<int>();
   EXPECT_EQ(over["score"].get<int>(), KillReward(enemy_["type"], enemy_["rank"], gunReward, false));
   EXPECT_EQ(Get(Panel() + "/Countdown", "CQCTime", "_miniGameTime"), -1);
   EXPECT_FALSE(Active(Panel()));
