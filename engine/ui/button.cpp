@@ -5,6 +5,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
 
 namespace lc {
 
@@ -13,6 +15,36 @@ void Button::Reflect(TypeBuilder<Button>& t) {
   t.Field("onClick", &Button::onClick, "methods called on a click");
   t.Field("onPointerDown", &Button::onPointerDown, "methods called when a press goes down");
   t.Method("Press", &Button::Press);
+  t.Field("transition", &Button::transition, "None or ColorTint");
+  t.Field("targetGraphic", &Button::targetGraphic, "tinted; none: the button's own image");
+  t.Field("normalColor", &Button::normalColor);
+  t.Field("highlightedColor", &Button::highlightedColor, "under the mouse");
+  t.Field("pressedColor", &Button::pressedColor);
+  t.Field("selectedColor", &Button::selectedColor, "chosen with the keyboard or a pad");
+  t.Field("disabledColor", &Button::disabledColor);
+}
+
+void Button::Awake() {
+  if (transition == ButtonTransition::None) return;
+  if (!targetGraphic) targetGraphic.Set(GetComponent<Graphic>());
+  if (Graphic* g = targetGraphic.Get()) baseColor_ = g->color;
+}
+
+Vec4 Button::StateTint() const {
+  if (!IsInteractable()) return disabledColor;
+  if (isPressed()) return pressedColor;
+  const EventSystem* events = EventSystem::current();
+  if (events && events->hoveredGameObject() == &gameObject()) return highlightedColor;
+  if (events && events->currentSelectedGameObject() == &gameObject()) return selectedColor;
+  return normalColor;
+}
+
+void Button::LateUpdate() {
+  if (transition == ButtonTransition::None) return;
+  Graphic* g = targetGraphic.Get();
+  if (!g) return;
+  const Vec4 tinted = glm::clamp(baseColor_ * StateTint(), Vec4(0), Vec4(1));
+  if (g->color != tinted) g->color = tinted;
 }
 
 bool Button::IsInteractable() const {

@@ -16,6 +16,7 @@
 #include "game/core/game_mode.h"
 #include "game/core/match_text_targets.h"
 #include "game/services/analytics_event.h"
+#include "game/services/ggs_manager.h"
 
 namespace lc {
 namespace {
@@ -344,7 +345,8 @@ void GameManager::RetryCallback() {
 }
 
 void GameManager::LeaderboardsCallback() {
-  log::Info("GameManager: the leaderboard screen is not available yet");
+  // The board of the match just played: the stored selection is the match's.
+  GGSManager::Instance().ShowLeaderboardUI();
 }
 
 }  // namespace lc
