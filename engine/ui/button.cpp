@@ -12,39 +12,10 @@ namespace lc {
 
 void Button::Reflect(TypeBuilder<Button>& t) {
   t.Field("interactable", &Button::interactable);
+  t.Field("navigable", &Button::navigable, "reached by the arrow keys, Tab and a gamepad");
   t.Field("onClick", &Button::onClick, "methods called on a click");
   t.Field("onPointerDown", &Button::onPointerDown, "methods called when a press goes down");
   t.Method("Press", &Button::Press);
-  t.Field("transition", &Button::transition, "None or ColorTint");
-  t.Field("targetGraphic", &Button::targetGraphic, "tinted; none: the button's own image");
-  t.Field("normalColor", &Button::normalColor);
-  t.Field("highlightedColor", &Button::highlightedColor, "under the mouse");
-  t.Field("pressedColor", &Button::pressedColor);
-  t.Field("selectedColor", &Button::selectedColor, "chosen with the keyboard or a pad");
-  t.Field("disabledColor", &Button::disabledColor);
-}
-
-void Button::Awake() {
-  if (transition == ButtonTransition::None) return;
-  if (!targetGraphic) targetGraphic.Set(GetComponent<Graphic>());
-  if (Graphic* g = targetGraphic.Get()) baseColor_ = g->color;
-}
-
-Vec4 Button::StateTint() const {
-  if (!IsInteractable()) return disabledColor;
-  if (isPressed()) return pressedColor;
-  const EventSystem* events = EventSystem::current();
-  if (events && events->hoveredGameObject() == &gameObject()) return highlightedColor;
-  if (events && events->currentSelectedGameObject() == &gameObject()) return selectedColor;
-  return normalColor;
-}
-
-void Button::LateUpdate() {
-  if (transition == ButtonTransition::None) return;
-  Graphic* g = targetGraphic.Get();
-  if (!g) return;
-  const Vec4 tinted = glm::clamp(baseColor_ * StateTint(), Vec4(0), Vec4(1));
-  if (g->color != tinted) g->color = tinted;
 }
 
 bool Button::IsInteractable() const {
@@ -79,6 +50,40 @@ void Button::OnPointerUp(const ui::PointerEvent&) {
 
 void Button::OnPointerClick(const ui::PointerEvent&) {
   Click();
+}
+
+}  // namespace lc
+
+namespace lc {
+
+namespace {
+constexpr Vec4 kNormal{1, 1, 1, 1};
+constexpr Vec4 kHovered{1.3f, 1.3f, 1.3f, 1};
+constexpr Vec4 kSelected{1.6f, 1.6f, 1.6f, 1};
+constexpr Vec4 kPressed{0.7f, 0.7f, 0.7f, 1};
+constexpr Vec4 kDisabled{0.6f, 0.6f, 0.6f, 0.6f};
+}  // namespace
+
+void Button::OnDisable() {
+  pressed_ = 0;
+  if (auto* g = GetComponent<Graphic>()) g->tint = kNormal;
+}
+
+void Button::LateUpdate() {
+  auto* g = GetComponent<Graphic>();
+  if (!g) return;
+  const EventSystem* events = EventSystem::current();
+  const GameObject* self = &gameObject();
+  if (!IsInteractable())
+    g->tint = kDisabled;
+  else if (isPressed())
+    g->tint = kPressed;
+  else if (events && events->currentSelectedGameObject() == self && navigable)
+    g->tint = kSelected;
+  else if (events && events->hoveredGameObject() == self)
+    g->tint = kHovered;
+  else
+    g->tint = kNormal;
 }
 
 }  // namespace lc

@@ -6,30 +6,18 @@
 // not interactable. Its image still catches the press, so a press never falls through a
 // disabled button to what lies under it.
 //
-// With `transition` ColorTint the button shows its state on `targetGraphic` (its own image when
-// none is set): the graphic's colour as loaded, multiplied by the tint of the state: pressed,
-// highlighted (under the mouse), selected (the keyboard's or pad's choice), disabled or normal.
-#include <array>
+// A navigable button can be reached with the keyboard and a gamepad (ui_navigation.h); each
+// frame it tints its own graphic for its state: hovered by the mouse, selected, pressed, or not
+// interactable.
 #include <functional>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/math.h"
-#include "engine/core/ref.h"
 #include "engine/core/type_builder.h"
 #include "engine/ui/button_binding.h"
 #include "engine/ui/pointer_events.h"
 
 namespace lc {
-
-class Graphic;
-
-enum class ButtonTransition { None, ColorTint };
-template <>
-struct EnumNames<ButtonTransition> {
-  static constexpr std::array<std::string_view, 2> names{"None", "ColorTint"};
-};
 
 class Button : public Behaviour,
                public ui::PointerDownHandler,
@@ -39,15 +27,11 @@ class Button : public Behaviour,
   static void Reflect(TypeBuilder<Button>& t);
 
   bool interactable = true;
+  // Reached by the arrow keys, Tab and the gamepad's pad, and pressed by Enter or A. Buttons of a
+  // running game's HUD are not: those keys play the game.
+  bool navigable = true;
   std::vector<ButtonBinding> onClick;
   std::vector<ButtonBinding> onPointerDown;
-  ButtonTransition transition = ButtonTransition::None;
-  Ref<Graphic> targetGraphic;
-  Vec4 normalColor{1, 1, 1, 1};
-  Vec4 highlightedColor{1.25f, 1.25f, 1.35f, 1};
-  Vec4 pressedColor{0.7f, 0.7f, 0.75f, 1};
-  Vec4 selectedColor{1.35f, 1.2f, 1.5f, 1};
-  Vec4 disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
 
   bool IsInteractable() const;
   // What a click does; false (and nothing done) when not interactable. The automation driver
@@ -62,18 +46,14 @@ class Button : public Behaviour,
   void OnPointerDown(const ui::PointerEvent& e) override;
   void OnPointerUp(const ui::PointerEvent& e) override;
   void OnPointerClick(const ui::PointerEvent& e) override;
-  void OnDisable() override { pressed_ = 0; }
-  void Awake() override;
+  void OnDisable() override;
   void LateUpdate() override;
-  // The tint of its state now (see `transition`).
-  Vec4 StateTint() const;
 
  private:
   void Press() { Click(); }
   void Call(const std::vector<ButtonBinding>& bindings, const char* list);
   std::vector<std::function<void()>> clickListeners_;
   int pressed_ = 0;
-  Vec4 baseColor_{1, 1, 1, 1};
 };
 
 }  // namespace lc

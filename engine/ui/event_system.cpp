@@ -1,17 +1,9 @@
 #include "engine/ui/event_system.h"
 
-#include <algorithm>
-#include <cmath>
-#include <vector>
-
 #include "engine/core/game_object.h"
-#include "engine/core/time.h"
-#include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/navigation_scope.h"
-#include "engine/ui/ui_navigation.h"
 #include "engine/ui/ui_system.h"
 
 namespace lc {
@@ -98,106 +90,6 @@ void EventSystem::Update() {
   }
   if (input->GetMouseButtonDown(0)) Press(ui::kMousePointerId, input->mousePosition());
   if (input->GetMouseButtonUp(0)) Release(ui::kMousePointerId, input->mousePosition(), true);
-  UpdateHover();
-  Navigate();
-}
-
-void EventSystem::UpdateHover() {
-  const Input* input = Input::CurrentOrNull();
-  if (!input || input->touchSupported()) {
-    hovered_.Reset();
-    return;
-  }
-  hovered_.Set(HandlerObject<Button>(ObjectUnder(input->mousePosition())));
-}
-
-Vec2 EventSystem::NavigationDirection() {
-  constexpr double kFirstRepeat = 0.45, kRepeat = 0.14;
-  const Input* input = Input::CurrentOrNull();
-  const Gamepad* pad = Gamepad::CurrentOrNull();
-  static const int kPadUp = Gamepad::InputFromName("dpup"),
-                   kPadDown = Gamepad::InputFromName("dpdown"),
-                   kPadLeft = Gamepad::InputFromName("dpleft"),
-                   kPadRight = Gamepad::InputFromName("dpright");
-  auto held = [&](const char* key, int padButton) {
-    return (input && input->GetKey(key)) || (pad && pad->Held(padButton));
-  };
-  Vec2 want(0);
-  if (held("Up", kPadUp))
-    want = Vec2(0, 1);
-  else if (held("Down", kPadDown))
-    want = Vec2(0, -1);
-  else if (held("Left", kPadLeft))
-    want = Vec2(-1, 0);
-  else if (held("Right", kPadRight))
-    want = Vec2(1, 0);
-  else if (pad) {
-    const Vec2 stick = pad->leftStick();
-    if (std::abs(stick.x) > 0.5f || std::abs(stick.y) > 0.5f)
-      want = std::abs(stick.x) > std::abs(stick.y) ? Vec2(stick.x > 0 ? 1 : -1, 0)
-                                                   : Vec2(0, stick.y > 0 ? 1 : -1);
-  }
-  const double now = Time::realtimeSinceStartup();
-  if (want == Vec2(0)) {
-    heldDirection_ = want;
-    return want;
-  }
-  if (want != heldDirection_) {
-    heldDirection_ = want;
-    repeatAt_ = now + kFirstRepeat;
-    return want;
-  }
-  if (now < repeatAt_) return Vec2(0);
-  repeatAt_ = now + kRepeat;
-  return want;
-}
-
-void EventSystem::Navigate() {
-  const Input* input = Input::CurrentOrNull();
-  const Gamepad* pad = Gamepad::CurrentOrNull();
-  static const int kPadA = Gamepad::InputFromName("a"), kPadB = Gamepad::InputFromName("b");
-  const Vec2 direction = NavigationDirection();
-  const bool tab = input && input->GetKeyDown("Tab");
-  const bool submit =
-      (input && (input->GetKeyDown("Return") || input->GetKeyDown("Keypad Enter"))) ||
-      (pad && pad->Pressed(kPadA));
-  const bool back = (input && input->backPressed()) || (pad && pad->Pressed(kPadB));
-  if (direction == Vec2(0) && !tab && !submit && !back) return;
-  NavigationScope* scope = ui::LeadingScope();
-  if (!scope) return;
-  if (back) {
-    if (Button* b = scope->backButton.Get(); b && b->IsInteractable()) b->Click();
-    return;
-  }
-  std::vector<Button*> buttons;
-  ui::NavigableButtons(*scope, buttons);
-  if (buttons.empty()) return;
-  Button* current = nullptr;
-  if (GameObject* s = selected_.Get())
-    for (Button* b : buttons)
-      if (&b->gameObject() == s) current = b;
-  if (!current) {
-    // The first key only shows where the selection is; a press needs one to be seen first.
-    Button* first = scope->firstSelected.Get();
-    if (!first || std::find(buttons.begin(), buttons.end(), first) == buttons.end())
-      first = buttons.front();
-    selected_.Set(&first->gameObject());
-    return;
-  }
-  if (submit) {
-    current->Click();
-    return;
-  }
-  Button* next = nullptr;
-  if (tab) {
-    const bool backwards = input->GetKey("Left Shift") || input->GetKey("Right Shift");
-    const auto at = std::find(buttons.begin(), buttons.end(), current) - buttons.begin();
-    const auto n = static_cast<std::ptrdiff_t>(buttons.size());
-    next = buttons[static_cast<std::size_t>((at + (backwards ? n - 1 : 1)) % n)];
-  } else {
-    next = ui::NextInDirection(*current, direction, buttons);
-  }
-  if (next) selected_.Set(&next->gameObject());
 }
 
 void EventSystem::Press(int id, Vec2 position) {

@@ -53,7 +53,7 @@ def call(target, component, method, argument=None):
 
 
 def tinted_button(calls):
-    return {"type": "Button", "onClick": calls, "transition": "ColorTint"}
+    return {"type": "Button", "onClick": calls}
 
 
 def menu_button(name, key, calls, portrait, landscape=None, color=BUTTON, font=26, group=False,
@@ -75,12 +75,11 @@ def fixed_text(name, value, size, r, bold=False, color=None, align="MiddleCenter
                               min_size=min_size)])
 
 
-def scope(back=None, first=None, priority=0):
+def scope(back=None, priority=0):
+    """Escape and a pad's back press `back` while this panel leads."""
     c = {"type": "NavigationScope", "priority": priority}
     if back:
         c["backButton"] = back
-    if first:
-        c["firstSelected"] = first
     return c
 
 
@@ -198,7 +197,7 @@ def main_menu():
         color = ACCENT if i == 0 else BUTTON
         children.append(menu_button(name, key, [call(MENU, "MenuManager", method, arg)],
                                     portrait, landscape, color=color, font=24, group=True))
-    return obj("MainMenu", [stretch(), scope(first="/MenuCanvas/MainMenu/PlayButton")],
+    return obj("MainMenu", [stretch(), scope()],
                children)
 
 
@@ -270,12 +269,12 @@ def setup_panel():
                "startButton": base + "/StartButton",
                "rankingsButton": base + "/RankingsButton"}
     return obj("LevelSelection", [stretch(), manager,
-                                  scope(back=base + "/BackButton", first=base + "/StartButton")],
+                                  scope(back=base + "/BackButton")],
                children, active=False)
 
 
-def side_panel(name, key, children, back, first=None, active=False, priority=0):
-    return obj(name, [stretch(), scope(back=back, first=first, priority=priority)], [
+def side_panel(name, key, children, back, active=False, priority=0):
+    return obj(name, [stretch(), scope(back=back, priority=priority)], [
         title(key, (((0.5, 1), (0, -90), (500, 64)), ((0.5, 1), (0, -50), (800, 60)))),
     ] + children, active=active)
 
@@ -413,7 +412,7 @@ def loading_layout(name, portrait):
     return obj(name, [stretch(), {"type": "Canvas", "sortingOrder": 0},
                       {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
                        "referenceResolution": [w, h], "matchWidthOrHeight": 0.5},
-                      scope(back=f"/{name}/BackButton", first=f"/{name}/PlayButton")], [
+                      scope(back=f"/{name}/BackButton")], [
         obj("Background", [stretch(), image(PANEL)]),
         fixed_text("Title", "", 48, rect((0.5, 0.5), *t), bold=True, color=ACCENT),
         fixed_text("LevelTitle", "", 28, rect((0.5, 0.5), *lt), bold=True, color=CYAN),
@@ -473,7 +472,6 @@ def tips_scene():
         obj("TapText", [rect((0.5, 0), (0, 160), (460, 50)), text(30, bold=True, color=ACCENT),
                         label("labelLoadingTapToStart")], active=False),
     ])
-    ui["components"].append(scope(first="/TipsCanvas/RightButton"))
     return {"objects": [
         camera(),
         analytics(),
