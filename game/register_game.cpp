@@ -5,6 +5,7 @@
 #include "game/controls/register_controls.h"
 #include "game/controls/register_controls_input.h"
 #include "game/core/register_core.h"
+#include "game/cqc/register_cqc.h"
 #include "game/frontend/register_scene_flow.h"
 #include "game/frontend/register_settings.h"
 #include "game/hud/register_hud.h"
@@ -33,6 +34,7 @@ void RegisterGameComponents() {
   RegisterSpawnerComponents();
   RegisterHudComponents();
   RegisterSceneFlowComponents();
+  RegisterCQCComponents();
   RegisterSettingsComponents();
 }
 
