@@ -13,6 +13,7 @@
 #include "game/spawning/enemy_type_components.h"
 #include "game/spawning/register_spawner.h"
 #include "game/spawning/register_spawning.h"
+#include "game/tutorial/register_tutorial.h"
 
 namespace lc {
 
@@ -30,6 +31,7 @@ void RegisterGameComponents() {
   RegisterAIComponents();
   RegisterSpawnerComponents();
   RegisterHudComponents();
+  RegisterTutorialComponents();
 }
 
 }  // namespace lc
