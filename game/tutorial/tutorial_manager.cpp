@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -19,6 +20,7 @@
 #include "game/controls/touch_movement.h"
 #include "game/controls/weapon_button.h"
 #include "game/core/game_manager.h"
+#include "game/core/game_mode.h"
 #include "game/motor/character_motor.h"
 #include "game/services/analytics_event.h"
 #include "game/spawning/enemy_spawn.h"
@@ -30,6 +32,10 @@ namespace {
 constexpr float kHeldTimeScale = 0.01f;
 // Pixels kept between a panel that follows the enemy and the screen's edges.
 constexpr float kEdgeMargin = 24;
+
+void Store(std::string_view key, int value) {
+  if (store::Preferences* prefs = store::CurrentPrefs()) prefs->SetInt(key, value);
+}
 
 void Show(const Ref<GameObject>& object, bool shown) {
   if (GameObject* go = object.Get()) go->SetActive(shown);
@@ -172,6 +178,7 @@ void TutorialManager::Reflect(TypeBuilder<TutorialManager>& t) {
 }
 
 void TutorialManager::Awake() {
+  EnterTutorialMode();
   FindLayoutParts();
   SetOpeningState();
 }
@@ -179,6 +186,19 @@ void TutorialManager::Awake() {
 void TutorialManager::Start() {
   analyticsManager = World::Current().FindWithTag("AnalyticsManager");
   SendAnalyticsEvent(analyticsManager.Get(), "tutorialStart");
+}
+
+void TutorialManager::EnterTutorialMode() {
+  GameMode& mode = GameMode::Instance();
+  if (mode.isTutorial) return;
+  // Started on its own (a developer's --scene, a test), not through the menu's launch, which
+  // forces portrait and the standard layout and records what it changed. Record the settings
+  // as they stand instead, so that every way out gives back exactly these.
+  Store("RevertFromPortrait", store::StoredInt("Orientation") == 1 ? 1 : 0);
+  Store("RevertFromFlip", store::StoredInt("FlippedHUD", 1) == 0 ? 1 : 0);
+  Store("RevertFromInvert", store::StoredInt("InvertedHUD", 1) == 0 ? 1 : 0);
+  mode.isTutorial = true;
+  mode.updateGameModeInfo();
 }
 
 void TutorialManager::FindLayoutParts() {

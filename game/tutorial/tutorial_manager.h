@@ -109,6 +109,8 @@ class TutorialManager : public Behaviour {
   static void Reflect(TypeBuilder<TutorialManager>& t);
 
  private:
+  // Makes the match a tutorial when the scene was not entered through the menu's launch.
+  void EnterTutorialMode();
   // Fills what the scene left empty from the active HUD layout.
   void FindLayoutParts();
   // The scene's opening state: the intro panel alone, every control locked, the lesson props
