@@ -288,7 +288,7 @@ def match_objects():
             c["totalEnemyCount"] = 1
         comps.append(c)
     manager["components"] = comps
-    keep = ["AnalyticsManager", "BulletContainer", "LocatorContainer", "EnemyContainer",
+    keep = ["AnalyticsManager", "Settings", "BulletContainer", "LocatorContainer", "EnemyContainer",
             "PauseSnapshot", "BulletTimeSnapshot"]
     return [manager] + [by_name[k] for k in keep]
 
