@@ -218,6 +218,8 @@ void TutorialManager::FindLayoutParts() {
       if (field) continue;
       if (Transform* found = parts->Find(p.name)) field = &found->gameObject();
     }
+    if (!skipButton)
+      if (Transform* found = parts->Find("SkipButton")) skipButton = &found->gameObject();
     if (!reloadButton)
       if (Transform* found = parts->Find("ReloadButton"))
         reloadButton.Set(found->gameObject().GetComponent<Button>());
