@@ -206,7 +206,8 @@ void TutorialManager::FindLayoutParts() {
     if (GameObject* player = World::Current().FindWithTag("Player"))
       hero.Set(player->GetComponent<CharacterMotor>());
   GameManager* match = gameManager.Get();
-  GameObject* layout = match ? match->activeHUD.Get() : nullptr;
+  if (!match) return;  // everything is set by the scene, or the tutorial cannot end
+  GameObject* layout = match->activeHUD.Get();
   if (!layout) {
     log::Error("TutorialManager: no HUD layout is active; the panels cannot be found");
     return;
