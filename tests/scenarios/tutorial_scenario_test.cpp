@@ -246,8 +246,9 @@ TEST_F(TutorialScenario, ALessonAtATimeToTheEndThenBackToTheMenuWhenChosenOnItsO
   EXPECT_EQ(Count(EventNames(), "tutorialEnd"), 1);
   EXPECT_EQ(State()["timeScale"], 1.0);
   if (std::filesystem::exists(std::filesystem::path(LC_SOURCE_DIR) /
-                              "content/scenes/MenuScene.json"))
+                              "content/scenes/MenuScene.json")) {
     EXPECT_EQ(State()["scene"], "MenuScene");
+  }
 }
 
 }  // namespace
