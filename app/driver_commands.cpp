@@ -1,6 +1,7 @@
 #include "app/driver_commands.h"
 
 #include "app/state_command.h"
+#include "app/warp_command.h"
 
 #include <cctype>
 #include <cmath>
@@ -214,6 +215,7 @@ void AddAppCommands(automation::Driver& driver) {
   AddRaycastCommand(driver);
   AddEventCommands(driver);
   AddHitCommand(driver);
+  AddWarpCommand(driver);
 }
 
 }  // namespace lc
