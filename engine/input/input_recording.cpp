@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/json_text.h"
 
 namespace lc {
 
 namespace {
 constexpr const char* kFormat = "lastcall-input";
 constexpr int kVersion = 1;
+constexpr std::int64_t kMaxScreenSide = 16384;
 }  // namespace
 
 std::unique_ptr<InputRecorder> InputRecorder::Open(const std::filesystem::path& file,
@@ -69,19 +73,30 @@ std::unique_ptr<InputReplay> InputReplay::Load(const std::filesystem::path& file
   while (std::getline(in, line)) {
     ++lineNo;
     if (line.empty()) continue;
-    const json j = json::parse(line, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+    json j;
+    if (TextProblem problem; !ParseJson(line, j, problem))
+      return fail(fmt::format("column {}: {}", problem.column, problem.message));
+    if (!j.is_object()) return fail("not a JSON object");
     if (lineNo == 1) {
       const auto screen = j.find("screen");
-      if (j.value("format", "") != kFormat || j.value("version", 0) != kVersion ||
-          screen == j.end() || !screen->is_array() || screen->size() != 2 ||
+      // Looked up with their types checked: value() throws on a key of another type.
+      const auto format = j.find("format"), version = j.find("version");
+      const bool known = format != j.end() && format->is_string() &&
+                         format->get<std::string>() == kFormat && version != j.end() &&
+                         version->is_number_integer() && version->get<std::int64_t>() == kVersion;
+      if (!known || screen == j.end() || !screen->is_array() || screen->size() != 2 ||
           !(*screen)[0].is_number_integer() || !(*screen)[1].is_number_integer())
         return fail(
             fmt::format("expected the header {{\"format\":\"{}\",\"version\":{},"
                         "\"screen\":[w,h]}}",
                         kFormat, kVersion));
-      replay->screenWidth_ = (*screen)[0].get<int>();
-      replay->screenHeight_ = (*screen)[1].get<int>();
+      const std::int64_t width = (*screen)[0].get<std::int64_t>();
+      const std::int64_t height = (*screen)[1].get<std::int64_t>();
+      if (width < 1 || height < 1 || width > kMaxScreenSide || height > kMaxScreenSide)
+        return fail(fmt::format("the screen {}x{} is not a screen size (1 to {} pixels a side)",
+                                width, height, kMaxScreenSide));
+      replay->screenWidth_ = static_cast<int>(width);
+      replay->screenHeight_ = static_cast<int>(height);
       continue;
     }
     const auto frame = j.find("frame");
@@ -90,8 +105,8 @@ std::unique_ptr<InputReplay> InputReplay::Load(const std::filesystem::path& file
     if (frame == j.end() || !frame->is_number_integer() ||
         frame->get<std::int64_t>() != static_cast<std::int64_t>(replay->frames_.size()))
       return fail(fmt::format("expected \"frame\": {}", replay->frames_.size()));
-    if (dt == j.end() || !dt->is_number() || dt->get<double>() < 0)
-      return fail("\"dt\" must be a number of seconds, >= 0");
+    if (dt == j.end() || !dt->is_number() || !(dt->get<double>() >= 0 && dt->get<double>() <= 1))
+      return fail("\"dt\" must be a number of seconds from 0 to 1");
     if (events == j.end() || !events->is_array()) return fail("\"events\" must be a list");
     Frame f;
     f.dt = dt->get<float>();
@@ -100,7 +115,7 @@ std::unique_ptr<InputReplay> InputReplay::Load(const std::filesystem::path& file
       const json& e = (*events)[i];
       InputEvent ev;
       if (!e.is_array() || e.size() != 4 || !e[0].is_string() || !e[1].is_number_integer() ||
-          !e[2].is_number() || !e[3].is_number())
+          !std::in_range<int>(e[1].get<std::int64_t>()) || !e[2].is_number() || !e[3].is_number())
         return fail(fmt::format("event {}: expected [kind, id, x, y]", i));
       if (!KindFromName(e[0].get<std::string>(), ev.kind))
         return fail(fmt::format("event {}: unknown kind \"{}\"", i, e[0].get<std::string>()));
