@@ -102,11 +102,8 @@ void GameSetupManager::BlockOnLockedStage(int gameLevel) {
   const bool locked = entry->locked();
   if (locked)
     SetLabel("labelLockedLevel", stageName.Get());
-  else if (Text* name = stageName.Get()) {
-    // A name replaces the locked notice: its label must not put the notice back.
-    if (auto* label = name->GetComponent<LocalizedLabel>()) label->key.clear();
+  else if (Text* name = stageName.Get())
     name->SetText(entry->levelName);
-  }
   SetActiveIfSet(startButton, !locked);
   SetActiveIfSet(rankingsButton, !locked);
   SetActiveIfSet(lockedStageImage, locked);
