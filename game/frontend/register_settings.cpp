@@ -1,6 +1,8 @@
 #include "game/frontend/register_settings.h"
 
 #include "engine/core/type_builder.h"
+#include "game/frontend/calibration_target.h"
+#include "game/frontend/look_around.h"
 #include "game/frontend/settings_manager.h"
 
 namespace lc {
@@ -9,6 +11,8 @@ void RegisterSettingsComponents() {
   auto& r = ComponentRegistry::Instance();
   r.Register<Behaviour, Behaviour>("Behaviour");
   r.Register<SettingsManager, Behaviour>("SettingsManager");
+  r.Register<LookAround, Behaviour>("LookAround");
+  r.Register<CalibrationTarget, Behaviour>("CalibrationTarget");
 }
 
 }  // namespace lc
