@@ -558,6 +558,7 @@ def layout(name, portrait, inverted, flipped):
     ]
     wire_controls(name, children)
     wire_settings_rows(children)
+    cqc_panel.add_to_layout(children, name, portrait, inverted)
     return obj(name, [stretch(), {"type": "Canvas", "sortingOrder": 0}, scaler(screen)], children)
 
 
@@ -739,7 +740,9 @@ def main():
         write_json(os.path.join(PREFAB_DIR, name + ".json"), layout(name, portrait, inverted, flipped))
     write_json(os.path.join(PREFAB_DIR, "QuickstartPanel.json"), quickstart_panel())
     make_sprites()
+    cqc_panel.write_assets()
 
 
 if __name__ == "__main__":
+    import cqc_panel  # imports this module's helpers, so only once they are defined
     main()
