@@ -4,6 +4,7 @@
 #include "game/frontend/calibration_target.h"
 #include "game/frontend/look_around.h"
 #include "game/frontend/settings_manager.h"
+#include "game/frontend/side_scenes.h"
 
 namespace lc {
 
@@ -13,6 +14,8 @@ void RegisterSettingsComponents() {
   r.Register<SettingsManager, Behaviour>("SettingsManager");
   r.Register<LookAround, Behaviour>("LookAround");
   r.Register<CalibrationTarget, Behaviour>("CalibrationTarget");
+  r.Register<Safehouse, Behaviour>("Safehouse");
+  r.Register<Calibration, Behaviour>("Calibration");
 }
 
 }  // namespace lc

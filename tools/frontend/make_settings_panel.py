@@ -4,8 +4,9 @@
     python3 tools/frontend/make_settings_panel.py      # from anywhere
 
 The panel is a canvas of its own with the menu's settings component and its audio hook on its
-root, so the menu scene only places one instance of it (and names it as the menu's settings
-panel). Its eight rows each hold a caption and a button whose text shows the setting's state;
+root, so the menu scene (tools/frontend/make_frontend.py) only places one instance of it, active,
+and names it as the menu's settings panel; the menu hides it on its first frame, after the
+settings component has applied the stored mutes and language. Its eight rows each hold a caption and a button whose text shows the setting's state;
 the back button returns to the main menu. It uses the HUD's look (tools/hud/make_hud.py).
 
 One layout serves both orientations: the panel keeps its width, takes the canvas's height, and
@@ -73,7 +74,8 @@ def settings_panel():
         manager[field] = "%s/Panel/Rows/%s/%sButton/Status" % (SELF, name, name)
     panel = hud.obj("Panel", [
         hud.rect((0.5, 0), (0, 0), (PANEL_WIDTH, -32), anchor_max=(0.5, 1)),
-        hud.image(hud.PANEL, raycast=True),
+        # Opaque: the main menu's dismissed buttons lie under it.
+        hud.image(hud.PANEL[:3] + [1], raycast=True),
     ], [
         hud.caption("Title", "labelSettingsTitle", 40,
                     hud.rect((0.5, 1), (0, -TOP / 2), (PANEL_WIDTH - 60, 56)), color=hud.ACCENT,
@@ -86,10 +88,17 @@ def settings_panel():
                 [hud.caption("Label", "labelBack", 26, hud.rect((0.5, 0.5), (0, 0), (236, 60)),
                              min_size=12)]),
     ])
+    # Escape and a gamepad's back press the back button while the panel is up; it leads over the
+    # main menu's panels, which stay active under it.
+    scope = {"type": "NavigationScope", "priority": 1, "backButton": SELF + "/Panel/Back"}
     return hud.obj(ROOT_NAME, [
         hud.stretch(), {"type": "Canvas", "sortingOrder": 5}, hud.scaler(hud.PORTRAIT),
-        manager, {"type": "AudioPreferencesManager"},
-    ], [panel])
+        manager, {"type": "AudioPreferencesManager"}, scope,
+    ], [
+        # Over the whole screen: the main menu's buttons under it neither show nor take presses.
+        hud.obj("Backdrop", [hud.stretch(), hud.image([0.03, 0.02, 0.05, 0.97], raycast=True)]),
+        panel,
+    ])
 
 
 def main():

@@ -62,8 +62,10 @@ def canvas(owner, component, title_key, hint_key, extra=None):
         hud.caption("Hint", hint_key, 22, hud.rect((0.5, 1), (0, -100), (480, 40)), bold=False,
                     min_size=12, wrap=True),
     ] + (extra or []) + [back]
+    # Escape and a gamepad's back press the back button.
+    scope = {"type": "NavigationScope", "backButton": "/Canvas/Back"}
     return hud.obj("Canvas", [hud.stretch(), {"type": "Canvas", "sortingOrder": 0},
-                              hud.scaler(hud.PORTRAIT)], children)
+                              hud.scaler(hud.PORTRAIT), scope], children)
 
 
 def event_system():
