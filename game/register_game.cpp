@@ -6,6 +6,7 @@
 #include "game/controls/register_controls_input.h"
 #include "game/core/register_core.h"
 #include "game/cqc/register_cqc.h"
+#include "game/frontend/register_scene_flow.h"
 #include "game/frontend/register_settings.h"
 #include "game/hud/register_hud.h"
 #include "game/localization/register_localization_game.h"
@@ -15,6 +16,7 @@
 #include "game/spawning/enemy_type_components.h"
 #include "game/spawning/register_spawner.h"
 #include "game/spawning/register_spawning.h"
+#include "game/tutorial/register_tutorial.h"
 
 namespace lc {
 
@@ -32,8 +34,10 @@ void RegisterGameComponents() {
   RegisterAIComponents();
   RegisterSpawnerComponents();
   RegisterHudComponents();
+  RegisterSceneFlowComponents();
   RegisterCQCComponents();
   RegisterSettingsComponents();
+  RegisterTutorialComponents();
 }
 
 }  // namespace lc
