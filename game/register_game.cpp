@@ -5,9 +5,11 @@
 #include "game/controls/register_controls.h"
 #include "game/controls/register_controls_input.h"
 #include "game/core/register_core.h"
+#include "game/effects/register_effects.h"
 #include "game/hud/register_hud.h"
 #include "game/localization/register_localization_game.h"
 #include "game/motor/register_gunplay.h"
+#include "game/scenery/register_scenery.h"
 #include "game/motor/register_motor.h"
 #include "game/services/register_services.h"
 #include "game/spawning/enemy_type_components.h"
@@ -30,6 +32,8 @@ void RegisterGameComponents() {
   RegisterAIComponents();
   RegisterSpawnerComponents();
   RegisterHudComponents();
+  RegisterEffectsComponents();
+  RegisterSceneryComponents();
 }
 
 }  // namespace lc

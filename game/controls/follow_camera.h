@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "game/scenery/camera_see_through.h"
 
 namespace lc {
 
@@ -51,6 +52,7 @@ class FollowCamera : public Behaviour {
 
  private:
   FollowCameraSetup setup_;
+  CameraSeeThrough seeThrough_;
   bool ready_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "game/core/game_manager.h"
 #include "game/core/gameplay_stats.h"
 #include "game/motor/cover.h"
 #include "game/motor/gun.h"
@@ -146,7 +147,12 @@ void CharacterMotor::Start() {
   slippery_.frictionCombine = PhysicMaterialCombine::Minimum;
   slippery_.bounceCombine = PhysicMaterialCombine::Average;
   if (Collider* own = myCollider.Get()) own->SetMaterial(slippery_);
-  enemiesLeft_.Set(world.FindObjectOfType<MotorEnemiesLeft>());
+  // The counter of the chosen layout, found whether or not the HUD is shown yet: an enemy can
+  // come in while the quick-start panel hides it.
+  if (const GameObject* managerObject = world.Find("GameManager"))
+    if (const auto* manager = managerObject->GetComponent<GameManager>())
+      enemiesLeft_.FindOn(manager->activeHUD.Get(), true);
+  if (!enemiesLeft_) enemiesLeft_.Set(world.FindObjectOfType<MotorEnemiesLeft>(true));
   if (GameObject* highlight = world.FindWithTag("VaultEnabledHighlight"))
     vaultHighlight_.Set(highlight->GetComponent<Animator>());
   vaultFallback_.FindOn(&gameObject());
