@@ -6,6 +6,7 @@
 #include "game/controls/register_controls_input.h"
 #include "game/core/register_core.h"
 #include "game/effects/register_effects.h"
+#include "game/frontend/register_settings.h"
 #include "game/hud/register_hud.h"
 #include "game/localization/register_localization_game.h"
 #include "game/motor/register_gunplay.h"
@@ -34,6 +35,7 @@ void RegisterGameComponents() {
   RegisterHudComponents();
   RegisterEffectsComponents();
   RegisterSceneryComponents();
+  RegisterSettingsComponents();
 }
 
 }  // namespace lc
