@@ -10,11 +10,8 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-<<<<<<< HEAD
-#include "game/scenery/camera_see_through.h"
-=======
 #include "game/core/layout_settings_listener.h"
->>>>>>> main
+#include "game/scenery/camera_see_through.h"
 
 namespace lc {
 

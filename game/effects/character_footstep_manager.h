@@ -14,7 +14,7 @@ class FootprintManager;
 
 class CharacterFootstepManager : public Behaviour {
  public:
-  static constexpr float kSide = 0.1f;      // metres along world x
+  static constexpr float kSide = 0.1f;  // metres along world x
   static constexpr float kAboveFloor = 0.01f;
 
   void OnFootstep();

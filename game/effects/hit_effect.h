@@ -24,7 +24,7 @@ class HitEffect : public Behaviour {
  public:
   static constexpr float kRaise = 0.1f;  // metres above the hit point
 
-  Ref<GameObject> Effect;  // designer setting: set on characters (flesh), empty on scenery
+  Ref<GameObject> Effect;      // designer setting: set on characters (flesh), empty on scenery
   float DestroyAfter = 0.85f;  // seconds a blood spray stays; hitEffectDissipateTime at start
 
   void OnHit(const Hit& hit);

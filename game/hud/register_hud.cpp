@@ -6,9 +6,9 @@
 #include "game/hud/kill_pop_up.h"
 #include "game/hud/marker_pools.h"
 #include "game/hud/popup_message_manager.h"
+#include "game/hud/progress_bar_progression.h"
 #include "game/hud/tap_to_kill_popup_manager.h"
 #include "game/hud/ui_3d_placement.h"
-#include "game/hud/progress_bar_progression.h"
 
 namespace lc {
 

@@ -25,12 +25,14 @@ void CompositePositionRotationObject::Reflect(TypeBuilder<CompositePositionRotat
 }
 
 void CompositePositionRotationObject::Update() {
-  if (const GameObject* p = positionSource.Get()) transform().SetPosition(p->transform().position());
-  if (const GameObject* r = rotationSource.Get()) transform().SetRotation(r->transform().rotation());
+  if (const GameObject* p = positionSource.Get())
+    transform().SetPosition(p->transform().position());
+  if (const GameObject* r = rotationSource.Get())
+    transform().SetRotation(r->transform().rotation());
 }
 
-void TagCompositePositionRotationObject::Reflect(
-    TypeBuilder<TagCompositePositionRotationObject>&) {}
+void TagCompositePositionRotationObject::Reflect(TypeBuilder<TagCompositePositionRotationObject>&) {
+}
 
 void TagCompositePositionRotationObject::Start() {
   World& world = World::Current();

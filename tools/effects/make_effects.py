@@ -54,16 +54,16 @@ def child(name, components, rotation=(0, 0, 0), position=(0, 0, 0)):
 
 def muzzle_flash(name, scale):
     return {"name": name, "components": [], "children": [
-        child("Core", [particles(1, 0.06, 0.0, 0, 0.32 * scale, 0.2 * scale,
+        child("Core", [particles(1, 0.1, 0.0, 0, 0.6 * scale, 0.35 * scale,
                                  [1, 0.95, 0.75, 1], [1, 0.6, 0.2, 0], additive=True)]),
-        child("Sparks", [particles(round(6 * scale), 0.09, 3.0 * scale, 18, 0.16 * scale,
-                                   0.04, [1, 0.85, 0.4, 1], [1, 0.4, 0.1, 0], additive=True)]),
+        child("Sparks", [particles(round(6 * scale), 0.12, 5.0 * scale, 14, 0.3 * scale,
+                                   0.08, [1, 0.85, 0.4, 1], [1, 0.4, 0.1, 0], additive=True)]),
     ]}
 
 
 def shell():
     return {"name": "Shell", "components": [], "children": [
-        child("Brass", [particles(1, 0.8, 2.6, 25, 0.06, 0.05, [0.95, 0.75, 0.3, 1],
+        child("Brass", [particles(1, 0.8, 2.6, 25, 0.1, 0.08, [0.95, 0.75, 0.3, 1],
                                   [0.8, 0.6, 0.25, 0.7], gravity=1.0)], rotation=(-55, 90, 0)),
     ]}
 
@@ -71,8 +71,8 @@ def shell():
 def impact(name, size, scale):
     return {"name": name, "components": [{"type": "BulletImpact", "impactSize": size}],
             "children": [
-                child("Sparks", [particles(round(8 * scale), 0.3, 4.0 * scale, 45, 0.07,
-                                           0.02, [1, 0.8, 0.35, 1], [1, 0.35, 0.05, 0],
+                child("Sparks", [particles(round(8 * scale), 0.3, 4.0 * scale, 45, 0.14,
+                                           0.04, [1, 0.8, 0.35, 1], [1, 0.35, 0.05, 0],
                                            gravity=1.0, additive=True)],
                       rotation=TOWARD_SHOOTER),
                 child("Dust", [particles(round(5 * scale), 0.8, 0.7 * scale, 60,
@@ -84,9 +84,9 @@ def impact(name, size, scale):
 
 def blood():
     return {"name": "Blood", "components": [], "children": [
-        child("Spray", [particles(14, 0.55, 2.6, 28, 0.09, 0.03, [0.62, 0.02, 0.03, 1],
+        child("Spray", [particles(18, 0.6, 3.0, 30, 0.2, 0.08, [0.7, 0.02, 0.04, 1],
                                   [0.35, 0.0, 0.0, 0], gravity=1.3)]),
-        child("Mist", [particles(5, 0.5, 0.6, 70, 0.18, 0.5, [0.55, 0.0, 0.02, 0.6],
+        child("Mist", [particles(6, 0.6, 0.8, 70, 0.35, 0.9, [0.6, 0.0, 0.03, 0.7],
                                  [0.4, 0.0, 0.0, 0])]),
     ]}
 

@@ -130,10 +130,26 @@ def gun(name, rifle):
         "fireMode": "SelectFire" if rifle else "OnlySemi",
         "Rate": 8 if rifle else 3,
         "Distance": 60,
-        "Damage": 1,
+        "Damage": 2 if rifle else 1,  # a large muzzle flash for the rifle, a small one for the pistol
         "wieldMode": "TwoHanded" if rifle else "SingleHanded",
         "weaponSlot": "Primary" if rifle else "Secondary",
     }
+
+
+def gun_effects(rifle):
+    return {"type": "GunEffects",
+            "ImpactEffect": "Effects/ImpactHeavy" if rifle else "Effects/ImpactNormal"}
+
+
+def feedback_components(root):
+    """What the player sees and hears of the enemy: blood when it is hit, its kill and tap-to-kill
+    markers, and its footprints while it is out of sight."""
+    return [
+        {"type": "HitEffect", "Effect": root},
+        {"type": "PopupMessageManager"},
+        {"type": "TapToKillPopupManager"},
+        {"type": "CharacterFootstepManager"},
+    ]
 
 
 def template(type_name, rank_index):
@@ -159,14 +175,14 @@ def template(type_name, rank_index):
         {
             "name": "Pistol",
             "transform": {"position": [0.3, 1.2, 0.35]},
-            "components": [gun("Pistol", False), renderer("Box", steel)],
+            "components": [gun("Pistol", False), gun_effects(False), renderer("Box", steel)],
             "children": [{"name": "Aim", "transform": {"position": [0, 0, 0.15]}}],
         },
         {
             "name": "Rifle",
             "active": False,
             "transform": {"position": [0.25, 1.2, 0.45]},
-            "components": [gun("Rifle", True), renderer("Box", steel)],
+            "components": [gun("Rifle", True), gun_effects(True), renderer("Box", steel)],
             "children": [{"name": "Aim", "transform": {"position": [0, 0, 0.45]}}],
         },
         visual("Pistol Holster", "Box", steel, [0.32, 0.85, 0], [0.06, 0.18, 0.12]),
@@ -209,7 +225,7 @@ def template(type_name, rank_index):
                 "characterCircle": f"{root}/Character Circle",
                 "progressRing": f"{root}/Progress Ring",
             },
-        ],
+        ] + feedback_components(root),
         "children": children,
     }
 

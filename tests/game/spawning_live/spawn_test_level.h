@@ -14,6 +14,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/register_render.h"
 #include "game/core/game_mode.h"
+#include "game/effects/register_effects.h"
 #include "game/hud/register_hud.h"
 #include "game/spawning/enemy_spawn.h"
 #include "game/spawning/pool_manager.h"
@@ -38,7 +39,8 @@ class SpawnTest : public MotorTest {
     RegisterNavComponents();
     RegisterRenderComponents();
     RegisterSpawnerComponents();
-    RegisterHudComponents();  // the real enemy templates carry the targeting ring
+    RegisterHudComponents();      // the real enemy templates carry the targeting ring,
+    RegisterEffectsComponents();  // their markers, blood and footprints
     for (const char* tag : {"Enemy", "EnemySource", "HeadTarget", "BodyTarget", "Cover"})
       if (std::find(ProjectSettings::Current().tags.begin(), ProjectSettings::Current().tags.end(),
                     tag) == ProjectSettings::Current().tags.end())
