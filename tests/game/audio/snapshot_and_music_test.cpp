@@ -82,16 +82,15 @@ TEST_P(MusicChoice, EverySongOfTheListCanComeUp) {
   EXPECT_EQ(seen, GetParam().chosen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Audio, MusicChoice,
-                         ::testing::Values(SongCase{"OneSong", {"TenseTheme"}, {"TenseTheme"}},
-                                           SongCase{"TwoSongs",
-                                                    {"ClubBeat", "MenuTheme"},
-                                                    {"ClubBeat", "MenuTheme"}},
-                                           SongCase{"ThreeSongs",
-                                                    {"ClubBeat", "MenuTheme", "TenseTheme"},
-                                                    {"ClubBeat", "MenuTheme", "TenseTheme"}},
-                                           SongCase{"NoSongs", {}, {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Audio, MusicChoice,
+    ::testing::Values(SongCase{"OneSong", {"TenseTheme"}, {"TenseTheme"}},
+                      SongCase{"TwoSongs", {"ClubBeat", "MenuTheme"}, {"ClubBeat", "MenuTheme"}},
+                      SongCase{"ThreeSongs",
+                               {"ClubBeat", "MenuTheme", "TenseTheme"},
+                               {"ClubBeat", "MenuTheme", "TenseTheme"}},
+                      SongCase{"NoSongs", {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lc::test

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/content.h"
 #include "engine/data/prefab.h"
 #include "engine/nav/nav_components.h"
 #include "engine/nav/nav_geometry.h"
@@ -41,6 +42,8 @@ class SpawnTest : public MotorTest {
     RegisterSpawnerComponents();
     RegisterHudComponents();      // the real enemy templates carry the targeting ring,
     RegisterEffectsComponents();  // their markers, blood and footprints
+    // The real templates name the effect templates they leave.
+    data::Content::Current().SetRoot(std::string(LC_SOURCE_DIR) + "/content");
     for (const char* tag : {"Enemy", "EnemySource", "HeadTarget", "BodyTarget", "Cover"})
       if (std::find(ProjectSettings::Current().tags.begin(), ProjectSettings::Current().tags.end(),
                     tag) == ProjectSettings::Current().tags.end())
