@@ -28,7 +28,7 @@ namespace {
 constexpr long kStateHashInterval = 600;
 
 bool LoadFirstScene(EngineHost& engine, const RunOptions& options) {
-  const std::string scene = options.scene.empty() ? kDefaultScene : options.scene;
+  const std::string scene = FirstScene(options);
   std::string error;
   if (!engine.scenes().LoadSceneNow(scene, error)) {
     std::fprintf(stderr, "lastcall: %s\n", error.c_str());
@@ -79,6 +79,13 @@ int PlayHeadless(EngineHost& engine, const RunOptions& options, const bool& fail
 
 }  // namespace
 
+std::string FirstScene(const RunOptions& options) {
+  if (!options.scene.empty()) return options.scene;
+  if (options.autoplay) return kAutoplayScene;
+  const auto& scenes = ProjectSettings::Current().scenes;
+  return scenes.empty() ? std::string(kAutoplayScene) : scenes.front();
+}
+
 int RunHeadless(EngineHost& engine, const RunOptions& options) {
   if (!LoadFirstScene(engine, options) || !StartInputFiles(engine, options)) return 2;
   bool failed = false;
@@ -91,7 +98,7 @@ int RunHeadless(EngineHost& engine, const RunOptions& options) {
         static_cast<long>((options.seconds > 0 ? options.seconds : 3.0) / options.fixedDt + 0.5);
   World& world = engine.world();
   const bool replaying = !options.replayFile.empty();
-  for (long i = 0; (replaying || i < frames) && !failed; ++i) {
+  for (long i = 0; (replaying || i < frames) && !failed && !world.quitRequested(); ++i) {
     float step = dt;
     if (replaying) {
       const auto recorded = engine.inputSystem().NextReplayDelta();

@@ -5,13 +5,15 @@
 #include "game/controls/register_controls.h"
 #include "game/controls/register_controls_input.h"
 #include "game/core/register_core.h"
+#include "game/cqc/register_cqc.h"
 #include "game/effects/register_effects.h"
+#include "game/frontend/register_scene_flow.h"
 #include "game/frontend/register_settings.h"
 #include "game/hud/register_hud.h"
 #include "game/localization/register_localization_game.h"
 #include "game/motor/register_gunplay.h"
-#include "game/scenery/register_scenery.h"
 #include "game/motor/register_motor.h"
+#include "game/scenery/register_scenery.h"
 #include "game/services/register_services.h"
 #include "game/spawning/enemy_type_components.h"
 #include "game/spawning/register_spawner.h"
@@ -35,6 +37,8 @@ void RegisterGameComponents() {
   RegisterHudComponents();
   RegisterEffectsComponents();
   RegisterSceneryComponents();
+  RegisterSceneFlowComponents();
+  RegisterCQCComponents();
   RegisterSettingsComponents();
 }
 

@@ -301,7 +301,7 @@ void WindowRunner::StepFrame(float dt) {
 
 int WindowRunner::Run() {
   Impl& m = *impl_;
-  while (m.window && !m.quit) {
+  while (m.window && !m.quit && !m.world.quitRequested()) {
     StepFrame();
     if (m.screenshotTaken) break;
     if (m.options.maxFrames > 0 && m.frames >= m.options.maxFrames) break;
@@ -332,7 +332,7 @@ void WindowRunner::RequestQuit() {
 }
 
 bool WindowRunner::quitRequested() const {
-  return impl_->quit;
+  return impl_->quit || impl_->world.quitRequested();
 }
 
 void WindowRunner::SetFullscreen(bool on) {

@@ -14,8 +14,10 @@
 #include "engine/ui/text.h"
 #include "game/audio/audio_snapshot_manager.h"
 #include "game/core/game_mode.h"
+#include "game/core/match_resume_listener.h"
 #include "game/core/match_text_targets.h"
 #include "game/services/analytics_event.h"
+#include "game/services/ggs_manager.h"
 
 namespace lc {
 namespace {
@@ -278,6 +280,7 @@ void GameManager::PauseCallback() {
     SetActive(PausePanel, false);
     ToggleHudItems(true);
     StopPauseSnapshot();
+    TellResumed();
   }
 }
 
@@ -292,7 +295,13 @@ void GameManager::QuickstartCallback() {
     SetActive(QuickstartPanel, false);
     ToggleHudItems(true);
     StopPauseSnapshot();
+    TellResumed();
   }
+}
+
+void GameManager::TellResumed() {
+  if (auto* listener = World::Current().FindObjectOfType<MatchResumeListener>())
+    listener->OnMatchResumed();
 }
 
 Routine GameManager::ShowQuickStart() {
@@ -366,7 +375,8 @@ void GameManager::RetryCallback() {
 }
 
 void GameManager::LeaderboardsCallback() {
-  log::Info("GameManager: the leaderboard screen is not available yet");
+  // The board of the match just played: the stored selection is the match's.
+  GGSManager::Instance().ShowLeaderboardUI();
 }
 
 }  // namespace lc

@@ -3,6 +3,7 @@
 #include "engine/core/type_builder.h"
 #include "game/hud/armor_icon_placement.h"
 #include "game/hud/armor_ui.h"
+#include "game/hud/fading_scene.h"
 #include "game/hud/kill_pop_up.h"
 #include "game/hud/marker_pools.h"
 #include "game/hud/popup_message_manager.h"
@@ -24,6 +25,7 @@ void RegisterHudComponents() {
   r.Register<PopupSymbolManager, Behaviour>("PopupSymbolManager");
   r.Register<PopupMessageManager, Behaviour>("PopupMessageManager");
   r.Register<TapToKillPopupManager, Behaviour>("TapToKillPopupManager");
+  r.Register<FadingScene, Behaviour>("FadingScene");
 }
 
 }  // namespace lc

@@ -105,7 +105,8 @@ TEST_F(FeedbackScenario, ATapKillShowsTheMarkerOverTheEnemyForHalfASecondWithIts
   for (const Json& e : Living(s))
     if (e["visible"] == true) path = e["path"];
   Step();
-  const Json body = Run({{"cmd", "screen_point"}, {"path", path + "/BodyTarget"}})["point"];
+  const Json body =
+      Run({{"cmd", "screen_point"}, {"path", path + "/Body/Hips/Spine/BodyTarget"}})["point"];
 
   // Before the first kill the visible enemy invites a tap over its body.
   const std::vector<Json> invites = ActiveCopies("TapToKillSymbol", 11);

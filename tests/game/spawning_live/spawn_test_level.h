@@ -42,8 +42,9 @@ class SpawnTest : public MotorTest {
     RegisterSpawnerComponents();
     RegisterHudComponents();      // the real enemy templates carry the targeting ring,
     RegisterEffectsComponents();  // their markers, blood and footprints
-    // The real templates name the effect templates they leave.
-    data::Content::Current().SetRoot(std::string(LC_SOURCE_DIR) + "/content");
+    // ... and the characters' animator, materials and effect templates, by name from the
+    // content folder.
+    data::Content::Current().SetRoot(LC_SOURCE_DIR "/content");
     for (const char* tag : {"Enemy", "EnemySource", "HeadTarget", "BodyTarget", "Cover"})
       if (std::find(ProjectSettings::Current().tags.begin(), ProjectSettings::Current().tags.end(),
                     tag) == ProjectSettings::Current().tags.end())
