@@ -144,10 +144,15 @@ TEST_F(FeedbackScenario, ATapKillShowsTheMarkerOverTheEnemyForHalfASecondWithIts
 TEST_F(FeedbackScenario, AReloadPlaysTheLeverSounds) {
   StartMatch(kSurvival, kEasy);
   ASSERT_FALSE(HasFatalFailure());
-  Set(player_ + "/Rifle", "Gun", "Clip", 0);  // the controller reloads an empty gun itself
+  std::string rifle;  // in the player's hand, wherever the body puts it
+  const Json found = Run({{"cmd", "find"}, {"name", "Rifle"}});
+  for (const Json& o : found["objects"])
+    if (o["path"].get<std::string>().rfind(player_ + "/", 0) == 0) rifle = o["path"];
+  ASSERT_FALSE(rifle.empty());
+  Set(rifle, "Gun", "Clip", 0);  // the controller reloads an empty gun itself
   Step(10);
   EXPECT_EQ(Heard("EjectLeaver"), 1);
-  const double rechamber = Get(player_ + "/Rifle", "Gun", "rechamberDelay").get<double>();
+  const double rechamber = Get(rifle, "Gun", "rechamberDelay").get<double>();
   Step(static_cast<int>(rechamber * kFps) + 5);
   EXPECT_EQ(Heard("RechamberLeaver"), 1);
 }
