@@ -744,6 +744,7 @@ def main():
     make_sprites()
     write_feedback_assets(PREFAB_DIR, SPRITE_DIR, write_json, shape_sprite)
     cqc_panel.write_assets()
+    __import__("tutorial_panels").write_prefabs(__import__(__name__))
 
 
 if __name__ == "__main__":
