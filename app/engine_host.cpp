@@ -31,7 +31,9 @@
 #include "engine/store/save_services.h"
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_system.h"
+#include "game/frontend/stored_settings.h"
 #include "game/register_game.h"
+#include "game/tutorial/tutorial_settings.h"
 
 namespace lc {
 
@@ -100,6 +102,7 @@ bool EngineHost::Start(const HostOptions& options, std::string& error) {
 
   impl_->save = store::SaveServices::Open(paths.data, error);
   if (!impl_->save) return false;
+  GiveBackTutorialSettings(impl_->save->prefs());
   impl_->platform = std::make_unique<platform::PlatformServices>(impl_->save.get());
   // Said once when saving stops working (the log line is the database's own), not per frame.
   impl_->save->database().SetWriteListener([platform =
@@ -120,6 +123,7 @@ bool EngineHost::Start(const HostOptions& options, std::string& error) {
   } else {
     log::Warn("{} is missing: the game runs without sound", bank.string());
   }
+  ApplyStoredSettings();
 
   Random::InitState(options.seed);
   RegisterUiComponents();

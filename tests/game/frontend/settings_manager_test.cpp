@@ -12,11 +12,13 @@
 #include "engine/localization/localization_service.h"
 #include "engine/platform/platform_services.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/controls/follow_camera.h"
 #include "game/core/gameplay_stats.h"
 #include "game/frontend/settings_manager.h"
+#include "game/frontend/stored_settings.h"
 #include "tests/game/analytics_recorder.h"
 #include "tests/game/match/match_test_world.h"
 
@@ -169,6 +171,23 @@ TEST_F(SettingsTest, TheBusesFollowTheStoredMutesAndTurningEffectsOffIsSilent) {
   EXPECT_TRUE(BusMuted("Music"));
 }
 
+TEST_F(SettingsTest, AtStartTheStoredMutesAndLanguageApplyBeforeAnySceneHoldsASettingsComponent) {
+  LocalizationService::Current().SetLanguage("English");
+  audio::AudioEngine::Current().GetBus("bus:/SFX").SetMute(true);
+  prefs().SetInt("AudioMuted", 1);
+  prefs().SetInt("SfxMuted", 5);  // damaged: the bus keeps what it had
+  prefs().SetInt("LANGUAGE", 1);
+  ApplyStoredSettings();
+  EXPECT_TRUE(BusMuted("Music"));
+  EXPECT_TRUE(BusMuted("SFX"));
+  EXPECT_EQ(LocalizationService::Current().language(), "Portuguese");
+  prefs().SetInt("AudioMuted", 0);
+  prefs().SetInt("LANGUAGE", 9);
+  ApplyStoredSettings();
+  EXPECT_FALSE(BusMuted("Music"));
+  EXPECT_EQ(LocalizationService::Current().language(), "English");
+}
+
 TEST_F(SettingsTest, AMuteOutsideZeroAndOneLeavesItsBusAloneAndSaysSo) {
   audio::AudioEngine::Current().GetBus("bus:/Music").SetMute(true);
   prefs().SetInt("AudioMuted", 3);
@@ -222,6 +241,48 @@ TEST_F(SettingsTest, ALanguageOutsideTheListReadsAsTheFirstAndTheToggleGoesOnFro
     EXPECT_EQ(prefs().GetInt("LANGUAGE"), 1);
     EXPECT_EQ(Shown(s.language), "PORTUGUÊS");
   }
+}
+
+// ---- the menu's settings panel, as the menu scene places it
+
+TEST_F(SettingsTest, TheMenuPanelIsWorkedWithTheKeyboardAndEscapePressesItsBack) {
+  WriteScene("SettingsPanelOnly", R"({"objects": [
+      {"name": "MenuManager"},
+      {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+      {"prefab": "Frontend/SettingsPanel"}]})");
+  Load("SettingsPanelOnly");
+  Step();
+  GameObject* panel = world().Find("SettingsPanel");
+  ASSERT_NE(panel, nullptr);
+  int backs = 0;
+  panel->transform().Find("Panel/Back")->gameObject().GetComponent<Button>()->AddClickListener([&] {
+    ++backs;
+  });
+  auto key = [&](const char* name) {
+    input().InjectKey(Input::Scancode(name), true);
+    Step();
+    input().InjectKey(Input::Scancode(name), false);
+    Step();
+  };
+  auto selected = [] {
+    GameObject* s = EventSystem::current()->currentSelectedGameObject();
+    return s ? s->name() : std::string();
+  };
+  key("Tab");
+  EXPECT_EQ(selected(), "AudioButton");
+  key("Down");
+  EXPECT_EQ(selected(), "SFXButton");
+  key("Return");
+  EXPECT_EQ(prefs().GetInt("SfxMuted"), 1);
+  EXPECT_TRUE(BusMuted("SFX"));
+  EXPECT_EQ(panel->transform()
+                .Find("Panel/Rows/SFX/SFXButton/Status")
+                ->gameObject()
+                .GetComponent<Text>()
+                ->text(),
+            "OFF");
+  key("Escape");
+  EXPECT_EQ(backs, 1);
 }
 
 // ---- the level's pause panel
