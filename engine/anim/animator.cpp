@@ -30,6 +30,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
 void Animator::Bind() {
   ++bindGeneration_;
   bound_ = controller.asset;
+  bonesResolved_ = false;
   behaviours_.clear();
   if (bound_) {
     const auto& defs = bound_->layers();
@@ -311,7 +312,7 @@ void Animator::BeginTransition(int layer, const AnimatorTransition& t) {
 
 bool Animator::StepLayer(int layer, float dt) {
   const AnimatorLayerDef& d = bound_->layers()[static_cast<std::size_t>(layer)];
-  auto stateSpeed = [&](int s) { return d.states[static_cast<std::size_t>(s)].speed; };
+  auto stateSpeed = [&](int s) { return StateSpeed(d.states[static_cast<std::size_t>(s)]); };
   // `layers_` is not resized by callbacks unless they rebind, which ends the step: hold the
   // index, not a reference, across callbacks all the same.
   auto L = [&]() -> Layer& { return layers_[static_cast<std::size_t>(layer)]; };
@@ -335,7 +336,9 @@ bool Animator::StepLayer(int layer, float dt) {
 
   // 2. A fade runs to its end; no transitions are checked meanwhile.
   if (L().next >= 0) {
+    const float before = L().seconds;
     L().seconds += dt * stateSpeed(L().state);
+    if (!FireClipEvents(layer, L().state, before, L().seconds)) return false;
     L().nextSeconds += dt * stateSpeed(L().next);
     L().fadeElapsed += dt;
     if (!Notify(Callback::Update, layer, L().state, L().seconds)) return false;
@@ -355,6 +358,7 @@ bool Animator::StepLayer(int layer, float dt) {
   const float length = Length(layer, L().state);
   const float prev = L().seconds / length;
   L().seconds += dt * stateSpeed(L().state);
+  if (!FireClipEvents(layer, L().state, prev * length, L().seconds)) return false;
   if (!Notify(Callback::Update, layer, L().state, L().seconds)) return false;
   if (L().next >= 0 || L().pendingPlay >= 0) return true;  // a callback already moved on
   if (const AnimatorTransition* t = FindTransition(layer, prev, L().seconds / length))
@@ -381,6 +385,169 @@ void Animator::Advance(float dt) {
   const float scaled = dt * speed;
   for (int l = 0; l < layerCount(); ++l)
     if (!StepLayer(l, scaled) || generation != bindGeneration_) return;
+  if (!bound_->clips().empty()) ApplyPose();
+}
+
+float Animator::StateSpeed(const AnimatorStateDef& s) const {
+  if (s.speedParameter < 0) return s.speed;
+  return s.speed * std::max(0.f, params_[static_cast<std::size_t>(s.speedParameter)].f);
+}
+
+// ---------------------------------------------------------------- posing
+
+void Animator::ResolveBones() {
+  bonesResolved_ = true;
+  const auto& paths = bound_->bones();
+  bones_.assign(paths.size(), Ref<GameObject>());
+  rest_.assign(paths.size(), BonePose{});
+  pose_ = from_ = to_ = rest_;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    Transform* t = transform().Find(paths[i]);
+    if (!t) {
+      log::Warn("Animator on {}: controller \"{}\" poses \"{}\", which is not a child",
+                gameObject().Path(), bound_->name(), paths[i]);
+      continue;
+    }
+    bones_[i] = Ref<GameObject>(&t->gameObject());
+    rest_[i] = {t->localPosition(), t->localRotation()};
+  }
+}
+
+void Animator::SampleClip(const AnimatorPoseClip& clip, float time, float weight,
+                          std::vector<BonePose>& out) {
+  for (const AnimatorPoseTrack& track : clip.tracks) {
+    const auto& times = track.times;
+    std::size_t k = 0;  // last key at or before `time`
+    while (k + 1 < times.size() && times[k + 1] <= time) ++k;
+    const std::size_t n = k + 1 < times.size() ? k + 1 : k;
+    const float span = times[n] - times[k];
+    const float u = span > 0 && time > times[k] ? Clamp01((time - times[k]) / span) : 0.f;
+    BonePose& bone = out[static_cast<std::size_t>(track.bone)];
+    if (track.rotation) {
+      const Quat q = glm::slerp(track.rotations[k], track.rotations[n], u);
+      bone.rotation = weight >= 1 ? q : glm::slerp(bone.rotation, q, weight);
+    } else {
+      const Vec3 p = glm::mix(track.positions[k], track.positions[n], u);
+      bone.position = weight >= 1 ? p : glm::mix(bone.position, p, weight);
+    }
+  }
+}
+
+void Animator::SampleState(int layer, int state, float seconds, std::vector<BonePose>& out) {
+  const AnimatorStateDef& s =
+      bound_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+  if (s.motion.empty()) return;
+  const float n = seconds / s.length;
+  const float phase = s.loop ? n - std::floor(n) : Clamp01(n);
+  const auto& clips = bound_->clips();
+  auto sample = [&](const AnimatorMotionClip& m, float weight) {
+    const AnimatorPoseClip& c = clips[static_cast<std::size_t>(m.clip)];
+    SampleClip(c, phase * c.length, weight, out);
+  };
+  if (s.motion.size() == 1 || s.blendParameter < 0) {
+    sample(s.motion.front(), 1);
+    return;
+  }
+  const float v = params_[static_cast<std::size_t>(s.blendParameter)].f;
+  if (!(v > s.motion.front().threshold)) {
+    sample(s.motion.front(), 1);
+    return;
+  }
+  for (std::size_t i = 0; i + 1 < s.motion.size(); ++i) {
+    const AnimatorMotionClip& a = s.motion[i];
+    const AnimatorMotionClip& b = s.motion[i + 1];
+    if (v < b.threshold) {
+      sample(a, 1);
+      sample(b, (v - a.threshold) / (b.threshold - a.threshold));
+      return;
+    }
+  }
+  sample(s.motion.back(), 1);
+}
+
+void Animator::ApplyPose() {
+  if (!bonesResolved_) ResolveBones();
+  std::copy(rest_.begin(), rest_.end(), pose_.begin());
+  const auto& defs = bound_->layers();
+  for (int l = 0; l < layerCount(); ++l) {
+    const Layer& layer = layers_[static_cast<std::size_t>(l)];
+    const auto& states = defs[static_cast<std::size_t>(l)].states;
+    const bool poses =
+        !states[static_cast<std::size_t>(layer.state)].motion.empty() ||
+        (layer.next >= 0 && !states[static_cast<std::size_t>(layer.next)].motion.empty());
+    if (layer.weight <= 0 || !poses) continue;
+    std::copy(pose_.begin(), pose_.end(), from_.begin());
+    SampleState(l, layer.state, layer.seconds, from_);
+    if (layer.next >= 0) {
+      std::copy(pose_.begin(), pose_.end(), to_.begin());
+      SampleState(l, layer.next, layer.nextSeconds, to_);
+      const float f =
+          layer.fadeDuration > 0 ? Clamp01(layer.fadeElapsed / layer.fadeDuration) : 1.f;
+      for (std::size_t b = 0; b < from_.size(); ++b) {
+        from_[b].position = glm::mix(from_[b].position, to_[b].position, f);
+        from_[b].rotation = glm::slerp(from_[b].rotation, to_[b].rotation, f);
+      }
+    }
+    for (std::size_t b = 0; b < pose_.size(); ++b) {
+      if (layer.weight >= 1) {
+        pose_[b] = from_[b];
+        continue;
+      }
+      pose_[b].position = glm::mix(pose_[b].position, from_[b].position, layer.weight);
+      pose_[b].rotation = glm::slerp(pose_[b].rotation, from_[b].rotation, layer.weight);
+    }
+  }
+  for (std::size_t b = 0; b < bones_.size(); ++b) {
+    GameObject* bone = bones_[b].Get();
+    if (!bone) continue;
+    Transform& t = bone->transform();
+    if (t.localPosition() != pose_[b].position) t.SetLocalPosition(pose_[b].position);
+    if (t.localRotation() != pose_[b].rotation) t.SetLocalRotation(pose_[b].rotation);
+  }
+}
+
+int Animator::DominantClip(const AnimatorStateDef& s) const {
+  if (s.motion.empty()) return -1;
+  if (s.motion.size() == 1 || s.blendParameter < 0) return s.motion.front().clip;
+  const float v = params_[static_cast<std::size_t>(s.blendParameter)].f;
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < s.motion.size(); ++i)
+    if (std::abs(v - s.motion[i].threshold) < std::abs(v - s.motion[best].threshold)) best = i;
+  return s.motion[best].clip;
+}
+
+bool Animator::FireClipEvents(int layer, int state, float fromSeconds, float toSeconds) {
+  if (layers_[static_cast<std::size_t>(layer)].weight <= 0 || !(toSeconds > fromSeconds))
+    return true;
+  const AnimatorStateDef& s =
+      bound_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+  const int clipIndex = DominantClip(s);
+  if (clipIndex < 0) return true;
+  const AnimatorPoseClip& clip = bound_->clips()[static_cast<std::size_t>(clipIndex)];
+  if (clip.events.empty()) return true;
+  const unsigned generation = bindGeneration_;
+  float from = fromSeconds / s.length;
+  float to = toSeconds / s.length;
+  if (!s.loop) {
+    from = std::min(from, 1.f);
+    to = std::min(to, 1.f);
+  }
+  // Phases of the clip passed in this step: at most two whole loops in one long step.
+  const float firstPass = std::floor(from);
+  const float lastPass = std::min(std::floor(to), firstPass + 2);
+  for (float pass = firstPass; pass <= lastPass; ++pass) {
+    const float lo = from - pass;
+    const float hi = std::min(to - pass, 1.f);
+    for (const AnimationEvent& e : clip.events) {
+      const float at = e.time / clip.length;
+      if (at > hi) break;
+      if (at > lo) {
+        gameObject().SendMessage(e.message);
+        if (generation != bindGeneration_) return false;
+      }
+    }
+  }
+  return true;
 }
 
 }  // namespace lc

@@ -24,6 +24,8 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/animator_state_info.h"
 #include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/core/type_builder.h"
 
 namespace lc {
@@ -83,6 +85,10 @@ class Animator final : public Behaviour {
   void OnDisable() override;
 
  private:
+  struct BonePose {
+    Vec3 position{0};
+    Quat rotation{1, 0, 0, 0};
+  };
   struct Layer {
     int state = 0;
     float seconds = 0;  // time in the state, after speeds
@@ -108,6 +114,16 @@ class Animator final : public Behaviour {
   bool Notify(Callback which, int layer, int state, float seconds);
   AnimatorStateInfo Info(int layer, int state, float seconds) const;
   float Length(int layer, int state) const;
+  float StateSpeed(const AnimatorStateDef& s) const;
+  // Posing: the bones found under the object, the state's motion sampled over `out`, the
+  // whole pose written, and the events of a state's clip between two of its times.
+  void ResolveBones();
+  void SampleState(int layer, int state, float seconds, std::vector<BonePose>& out);
+  void SampleClip(const AnimatorPoseClip& clip, float time, float weight,
+                  std::vector<BonePose>& out);
+  void ApplyPose();
+  int DominantClip(const AnimatorStateDef& s) const;
+  bool FireClipEvents(int layer, int state, float fromSeconds, float toSeconds);
 
   std::shared_ptr<const AnimatorController> bound_;
   std::vector<AnimatorParameterValue> params_;
@@ -115,6 +131,9 @@ class Animator final : public Behaviour {
   // Per layer, per state: the behaviours made for this animator.
   std::vector<std::vector<std::vector<std::unique_ptr<StateBehaviour>>>> behaviours_;
   mutable std::vector<std::string> warned_;
+  std::vector<Ref<GameObject>> bones_;  // per controller bone; empty Ref when missing
+  std::vector<BonePose> rest_, pose_, from_, to_;
+  bool bonesResolved_ = false;
   unsigned bindGeneration_ = 0;
   bool entered_ = false;  // default states entered
   bool resetOnEnable_ = false;

@@ -17,6 +17,12 @@ int AnimatorLayerDef::FindState(std::string_view n) const {
   return -1;
 }
 
+int AnimatorController::FindClip(std::string_view n) const {
+  for (std::size_t i = 0; i < clips_.size(); ++i)
+    if (clips_[i].name == n) return static_cast<int>(i);
+  return -1;
+}
+
 int AnimatorController::FindParameter(std::string_view n) const {
   for (std::size_t i = 0; i < parameters_.size(); ++i)
     if (parameters_[i].name == n) return static_cast<int>(i);
@@ -105,9 +111,116 @@ class ControllerReader {
     return s.str();
   }
 
+  // Pose clips hold no object references or assets: a context that refuses both.
+  class ClipContext final : public FieldReadContext {
+   public:
+    void ResolveObject(std::string_view, std::function<bool(GameObject&, std::string&)>) override {}
+    std::shared_ptr<const Asset> LoadAsset(std::string_view, std::string_view,
+                                           std::string& error) override {
+      error = "a pose clip refers to no assets";
+      return nullptr;
+    }
+  };
+
+  int Bone(const std::string& path) {
+    for (std::size_t i = 0; i < c_->bones_.size(); ++i)
+      if (c_->bones_[i] == path) return static_cast<int>(i);
+    c_->bones_.push_back(path);
+    return static_cast<int>(c_->bones_.size() - 1);
+  }
+
+  bool ReadClip(const Json& j, const std::string& path) {
+    AnimationClip clip;
+    ClipContext ctx;
+    std::string err;
+    if (!FieldCodec<AnimationClip>::Read(j, clip, ctx, err)) return Fail(path, err);
+    if (c_->FindClip(clip.name) >= 0)
+      return Fail(Key(path, "name"), "a second clip named \"" + clip.name + "\"");
+    AnimatorPoseClip pose;
+    pose.name = clip.name;
+    pose.length = clip.length;
+    pose.loop = clip.loop;
+    pose.events = std::move(clip.events);
+    for (std::size_t t = 0; t < clip.tracks.size(); ++t) {
+      const AnimationTrack& track = clip.tracks[t];
+      const std::string tpath = At(Key(path, "tracks"), t);
+      if (track.path.empty())
+        return Fail(Key(tpath, "path"), "a pose clip keys children, not the animated object");
+      if (track.property != AnimationProperty::LocalPosition &&
+          track.property != AnimationProperty::LocalRotation)
+        return Fail(Key(tpath, "property"), "a pose clip keys localPosition or localRotation");
+      AnimatorPoseTrack out;
+      out.bone = Bone(track.path);
+      out.rotation = track.property == AnimationProperty::LocalRotation;
+      for (const AnimationKey& k : track.keys) {
+        out.times.push_back(k.time);
+        if (out.rotation) {
+          out.rotations.push_back(QuatFromEuler(k.value));
+        } else {
+          out.positions.push_back(k.value);
+        }
+      }
+      pose.tracks.push_back(std::move(out));
+    }
+    c_->clips_.push_back(std::move(pose));
+    return true;
+  }
+
+  bool ClipRef(const Json& j, const std::string& path, int& out) {
+    if (!j.is_string()) return Fail(path, "expected a clip name, found " + JsonTypeName(j));
+    out = c_->FindClip(j.get<std::string>());
+    if (out < 0) return Fail(path, "no clip named \"" + j.get<std::string>() + "\"");
+    return true;
+  }
+
+  bool FloatParameter(const Json& obj, const char* key, const std::string& path, int& out) {
+    std::string name;
+    if (!Text(obj, key, path, name, false)) return false;
+    if (name.empty()) return true;
+    out = c_->FindParameter(name);
+    if (out < 0 ||
+        c_->parameters_[static_cast<std::size_t>(out)].type != AnimatorParameterType::Float)
+      return Fail(Key(path, key), "no Float parameter named \"" + name + "\"");
+    return true;
+  }
+
+  bool ReadMotion(const Json& j, const std::string& path, AnimatorStateDef& s) {
+    if (j.is_string()) {
+      AnimatorMotionClip m;
+      if (!ClipRef(j, path, m.clip)) return false;
+      s.motion.push_back(m);
+      return true;
+    }
+    if (!IsObject(j, path, {"blend", "clips"}) || !List(j, "clips", path, true)) return false;
+    if (!j.contains("blend")) return Fail(path, "missing \"blend\"");
+    if (!FloatParameter(j, "blend", path, s.blendParameter)) return false;
+    const Json& list = j["clips"];
+    if (list.size() < 2) return Fail(Key(path, "clips"), "a blend needs at least two clips");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string cpath = At(Key(path, "clips"), i);
+      if (!IsObject(list[i], cpath, {"clip", "threshold"})) return false;
+      AnimatorMotionClip m;
+      if (!list[i].contains("clip")) return Fail(cpath, "missing \"clip\"");
+      if (!ClipRef(list[i]["clip"], Key(cpath, "clip"), m.clip) ||
+          !Number(list[i], "threshold", cpath, m.threshold, true, -1e9f, false))
+        return false;
+      if (!s.motion.empty() && !(m.threshold > s.motion.back().threshold))
+        return Fail(Key(cpath, "threshold"), "thresholds must rise along the list");
+      s.motion.push_back(m);
+    }
+    return true;
+  }
+
   bool ReadRoot(const Json& root) {
-    if (!IsObject(root, "", {"parameters", "layers"})) return false;
-    if (!List(root, "parameters", "", false) || !List(root, "layers", "", true)) return false;
+    if (!IsObject(root, "", {"parameters", "clips", "layers"})) return false;
+    if (!List(root, "parameters", "", false) || !List(root, "clips", "", false) ||
+        !List(root, "layers", "", true))
+      return false;
+    if (root.contains("clips")) {
+      const Json& list = root["clips"];
+      for (std::size_t i = 0; i < list.size(); ++i)
+        if (!ReadClip(list[i], At("clips", i))) return false;
+    }
     if (root.contains("parameters")) {
       const Json& list = root["parameters"];
       for (std::size_t i = 0; i < list.size(); ++i)
@@ -194,7 +307,9 @@ class ControllerReader {
   }
 
   bool ReadState(const Json& j, const std::string& path, AnimatorLayerDef& layer) {
-    if (!IsObject(j, path, {"name", "length", "speed", "loop", "behaviours"})) return false;
+    if (!IsObject(j, path,
+                  {"name", "length", "speed", "loop", "behaviours", "motion", "speedParameter"}))
+      return false;
     AnimatorStateDef s;
     if (!Text(j, "name", path, s.name)) return false;
     if (s.name == "Any") return Fail(Key(path, "name"), "\"Any\" names the any-state");
@@ -202,8 +317,10 @@ class ControllerReader {
       return Fail(Key(path, "name"), "a second state named \"" + s.name + "\" in this layer");
     if (!Number(j, "length", path, s.length, true, 0, true) ||
         !Number(j, "speed", path, s.speed, false, 0, false) || !Flag(j, "loop", path, s.loop) ||
-        !List(j, "behaviours", path, false))
+        !List(j, "behaviours", path, false) ||
+        !FloatParameter(j, "speedParameter", path, s.speedParameter))
       return false;
+    if (j.contains("motion") && !ReadMotion(j["motion"], Key(path, "motion"), s)) return false;
     if (j.contains("behaviours")) {
       const Json& list = j["behaviours"];
       for (std::size_t i = 0; i < list.size(); ++i) {

@@ -11,6 +11,22 @@
 //                                 "exitTime": 0.9, "duration": 0.1,
 //                                 "canTransitionToSelf": false}, ...]}]}
 //
+// A controller may also pose the animated object's children ("bones"): "clips" lists pose clips
+// in the record format of animation_clip.h (localPosition and localRotation tracks, by child
+// path, and events that send a message to the animated object as the state's clip passes
+// them), and a state names what it plays as its "motion":
+//
+//   "clips": [{"name": "Walk", "length": 1, "loop": true, "tracks": [...], "events": [...]}],
+//   ... {"name": "Walk", "length": 1, "loop": true, "motion": "Walk"}
+//   ... {"name": "Move", "length": 1, "loop": true, "speedParameter": "Speed",
+//        "motion": {"blend": "Speed", "clips": [{"clip": "Walk", "threshold": 1.5},
+//                                                {"clip": "Run", "threshold": 4.5}]}}
+//
+// A clip is stretched over its state's length (sampled at the state's normalized time), so a
+// state's "length" and "speed" set its pace. A blend mixes the two clips whose thresholds
+// bracket the Float parameter, all at the same phase; "speedParameter" multiplies the state's
+// speed by a Float parameter (a walk cycle that keeps pace with the ground speed).
+//
 // Parameter types: Float, Int, Bool, Trigger. Condition modes: If / IfNot (Bool, Trigger),
 // Greater / Less (Float, Int, against "threshold"), Equals / NotEqual (Int). A state's length
 // is in seconds at speed 1; "defaultState" is the first state when left out; "exitTime" is in
@@ -23,7 +39,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/anim/animation_clip.h"
 #include "engine/core/field_codec.h"
+#include "engine/core/math.h"
 
 namespace lc {
 
@@ -57,12 +75,38 @@ struct AnimatorTransition {
   bool canTransitionToSelf = false;  // Any-state transitions only
 };
 
+// One keyed property of one bone, ready to sample: rotations as quaternions.
+struct AnimatorPoseTrack {
+  int bone = 0;  // into AnimatorController::bones()
+  bool rotation = false;
+  std::vector<float> times;
+  std::vector<Vec3> positions;  // when !rotation
+  std::vector<Quat> rotations;  // when rotation
+};
+
+struct AnimatorPoseClip {
+  std::string name;
+  float length = 1;
+  bool loop = false;
+  std::vector<AnimatorPoseTrack> tracks;
+  std::vector<AnimationEvent> events;  // by time
+};
+
+struct AnimatorMotionClip {
+  int clip = 0;  // into AnimatorController::clips()
+  float threshold = 0;
+};
+
 struct AnimatorStateDef {
   std::string name;
   float length = 1;  // seconds at speed 1
   float speed = 1;
   bool loop = false;
-  std::vector<std::string> behaviours;          // StateBehaviour type names
+  // What the state poses: nothing, one clip, or a blend by `blendParameter` (by threshold).
+  std::vector<AnimatorMotionClip> motion;
+  int blendParameter = -1;
+  int speedParameter = -1;              // a Float parameter that multiplies `speed`; -1: none
+  std::vector<std::string> behaviours;  // StateBehaviour type names
   std::vector<AnimatorTransition> transitions;  // from this state, in file order
 };
 
@@ -98,12 +142,18 @@ class AnimatorController final : public Asset {
   const std::vector<AnimatorParameterDef>& parameters() const { return parameters_; }
   const std::vector<AnimatorLayerDef>& layers() const { return layers_; }
   int FindParameter(std::string_view name) const;  // -1 when none
+  // Pose clips and the child paths they key (the bones), each path once.
+  const std::vector<AnimatorPoseClip>& clips() const { return clips_; }
+  const std::vector<std::string>& bones() const { return bones_; }
+  int FindClip(std::string_view name) const;  // -1 when none
 
  private:
   friend class ControllerReader;
   std::string name_;
   std::vector<AnimatorParameterDef> parameters_;
   std::vector<AnimatorLayerDef> layers_;
+  std::vector<AnimatorPoseClip> clips_;
+  std::vector<std::string> bones_;
 };
 
 // Loads content/animators/<name>.json under `contentRoot`; RegisterAnimComponents() hands it to

@@ -23,14 +23,15 @@ float DistanceSquared(const Vec3& a, const Vec3& b) {
   return glm::dot(d, d);
 }
 
-MeshInstance MakeInstance(const Mat4& model, const Vec4& color, const Vec3& emission, bool unlit) {
+MeshInstance MakeInstance(const Mat4& model, const Vec4& color, const Vec3& emission, bool unlit,
+                          const Vec3& rim = Vec3(0)) {
   MeshInstance inst;
   for (int i = 0; i < 4; ++i) inst.model[i] = model[i];
   const glm::mat3 m3(model);
   // A zero scale has no inverse: its normals do not matter, as nothing is seen of it.
   const glm::mat3 n =
       std::abs(glm::determinant(m3)) > 1e-12f ? glm::inverseTranspose(m3) : glm::mat3(1);
-  for (int i = 0; i < 3; ++i) inst.normal[i] = Vec4(n[i], 0);
+  for (int i = 0; i < 3; ++i) inst.normal[i] = Vec4(n[i], rim[i]);
   inst.color = color;
   inst.emission = Vec4(emission, unlit ? 1.0f : 0.0f);
   return inst;
@@ -132,7 +133,7 @@ void DrawList::EmitBatches(const std::vector<Entry>& entries, std::vector<MeshBa
       const auto& m = static_cast<const MeshRenderer&>(*e.renderer);
       const Material& mat = m.material;
       instances_.push_back(
-          MakeInstance(t.localToWorldMatrix(), mat.color, mat.emission, mat.unlit));
+          MakeInstance(t.localToWorldMatrix(), mat.color, mat.emission, mat.unlit, mat.rim));
       // Flat meshes are seen from both sides.
       cull = m.mesh != PrimitiveMesh::Plane && m.mesh != PrimitiveMesh::Quad;
       if (!m.colors.empty()) {

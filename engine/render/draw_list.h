@@ -20,7 +20,7 @@ class Renderer;
 // What the GPU reads for one instance of a mesh.
 struct MeshInstance {
   Vec4 model[4];   // columns of the object-to-world matrix
-  Vec4 normal[3];  // columns of the normal matrix (xyz)
+  Vec4 normal[3];  // columns of the normal matrix (xyz); w: the rim light's r, g, b
   Vec4 color;
   Vec4 emission;  // rgb; w = 1 when unlit
 };

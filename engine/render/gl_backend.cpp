@@ -226,7 +226,7 @@ void GlBackend::DrawMeshBatches(const std::vector<MeshBatch>& batches) {
       glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                             at(offsetof(MeshInstance, model) + c * sizeof(Vec4)));
     for (GLuint c = 0; c < 3; ++c)
-      glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, kInstanceStride,
+      glVertexAttribPointer(7 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                             at(offsetof(MeshInstance, normal) + c * sizeof(Vec4)));
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                           at(offsetof(MeshInstance, color)));

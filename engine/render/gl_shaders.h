@@ -10,9 +10,9 @@ layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec3 iNormal0;
-layout(location = 8) in vec3 iNormal1;
-layout(location = 9) in vec3 iNormal2;
+layout(location = 7) in vec4 iNormal0;  // w of the three: the rim light's colour
+layout(location = 8) in vec4 iNormal1;
+layout(location = 9) in vec4 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iEmission;
 layout(location = 12) in vec4 aColor;  // per vertex; white unless the renderer sets colours
@@ -22,10 +22,12 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vEmission;
+out vec3 vRim;
 void main() {
   vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
   vPosition = world.xyz;
-  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+  vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
+  vRim = vec3(iNormal0.w, iNormal1.w, iNormal2.w);
   vUv = aUv;
   vColor = iColor * aColor;
   vEmission = iEmission;
@@ -39,6 +41,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vEmission;
+in vec3 vRim;
 uniform sampler2D uTexture;
 uniform vec3 uCameraPosition;
 uniform vec3 uAmbient;
@@ -86,6 +89,8 @@ void main() {
       if (k <= 0.0) continue;
       color += Shade(base.rgb, n, v, d / max(dist, 1e-4), uPointColor[i] * k * k);
     }
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    color += vRim * (edge * edge);
   }
   color += vEmission.rgb;
   if (uFogRange.y > uFogRange.x) {

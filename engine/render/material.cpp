@@ -8,6 +8,7 @@ void Material::Fields(RecordFields<Material>& f) {
   f.Field("name", &Material::name);
   f.Field("color", &Material::color);
   f.Field("emission", &Material::emission);
+  f.Field("rim", &Material::rim);
   f.Field("transparent", &Material::transparent);
   f.Field("unlit", &Material::unlit);
   f.Field("texture", &Material::texture);

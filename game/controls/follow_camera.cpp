@@ -43,24 +43,32 @@ void FollowCamera::Reflect(TypeBuilder<FollowCamera>& t) {
   t.Field("target", &FollowCamera::target, "followed object; empty: the one tagged \"Player\"");
 }
 
-void FollowCamera::Start() {
-  World& world = World::Current();
-  GameObject* manager = world.Find("GameManager");
+bool FollowCamera::ChooseSetup() {
+  GameObject* manager = World::Current().Find("GameManager");
   const GameplayStats* stats = manager ? manager->GetComponent<GameplayStats>() : nullptr;
-  if (!stats) {
+  if (!stats) return false;
+  // The settings screen writes both keys; these defaults are the first run's values.
+  setup_ = ChooseFollowCameraSetup(*stats, store::StoredInt("Orientation", 0),
+                                   store::StoredInt("InvertedHUD", 1));
+  if (Camera* camera = GetComponent<Camera>()) camera->fieldOfView = setup_.fieldOfView;
+  return true;
+}
+
+void FollowCamera::Start() {
+  if (!ChooseSetup()) {
     log::Warn(
         "FollowCamera on \"{}\": no GameplayStats on an object named \"GameManager\"; the "
         "camera stays where it is",
         gameObject().name());
     return;
   }
-  // The settings screen writes both keys; these defaults are the first run's values.
-  setup_ = ChooseFollowCameraSetup(*stats, store::StoredInt("Orientation", 0),
-                                   store::StoredInt("InvertedHUD", 1));
-  if (Camera* camera = GetComponent<Camera>()) camera->fieldOfView = setup_.fieldOfView;
-  if (!target.Get()) target.Set(world.FindWithTag("Player"));
+  if (!target.Get()) target.Set(World::Current().FindWithTag("Player"));
   ready_ = true;
   Snap();
+}
+
+void FollowCamera::OnLayoutSettingsChanged() {
+  if (ready_ && ChooseSetup()) Snap();
 }
 
 Quat FollowCamera::ViewRotation(const Vec3& from, const Vec3& targetPosition) const {

@@ -3,12 +3,14 @@
 // looks at the player turned by a small yaw angle (which leaves room on one side of the screen
 // for the HUD's thumb controls), and follows with lag. Offset, angle, speeds and field of view
 // come from the level's tuning record when the camera starts: the portrait or landscape set by
-// the stored setting "Orientation", the normal or inverted angle by "InvertedHUD".
+// the stored setting "Orientation", the normal or inverted angle by "InvertedHUD", chosen again
+// when the settings change during the match.
 //
 // Put it on the object tagged "MainCamera", next to its Camera.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "game/core/layout_settings_listener.h"
 
 namespace lc {
 
@@ -31,7 +33,7 @@ struct FollowCameraSetup {
 FollowCameraSetup ChooseFollowCameraSetup(const GameplayStats& stats, int orientation,
                                           int invertedHUD);
 
-class FollowCamera : public Behaviour {
+class FollowCamera : public Behaviour, public LayoutSettingsListener {
  public:
   // ---- designer fields
   // Followed object; empty: the object tagged "Player", found on the first frame.
@@ -46,10 +48,13 @@ class FollowCamera : public Behaviour {
 
   void Start() override;
   void LateUpdate() override;
+  // Takes the set-up of the new orientation and angle, and its place at once.
+  void OnLayoutSettingsChanged() override;
 
   static void Reflect(TypeBuilder<FollowCamera>& t);
 
  private:
+  bool ChooseSetup();
   FollowCameraSetup setup_;
   bool ready_ = false;
 };

@@ -157,29 +157,51 @@ bool GameManager::MatchOver() const {
   return GameOverPanel && GameOverPanel->activeSelf();
 }
 
-void GameManager::ToggleCanvas() {
-  const std::array<Ref<GameObject>*, 8> layouts{
+GameObject* GameManager::ChosenLayout() const {
+  const std::array<const Ref<GameObject>*, 8> layouts{
       &portraitHUD,  &portraitFlippedHUD,  &portraitInvertedHUD,  &portraitInvertedFlippedHUD,
       &landscapeHUD, &landscapeFlippedHUD, &landscapeInvertedHUD, &landscapeInvertedFlippedHUD};
-  for (Ref<GameObject>* layout : layouts) SetActive(*layout, false);
-
   // "InvertedHUD" and "FlippedHUD" store 1 for the standard layout and 0 for the other one.
   const bool landscape = store::StoredInt("Orientation") != 0;
   const bool inverted = store::StoredInt("InvertedHUD", 1) == 0;
   const bool flipped = store::StoredInt("FlippedHUD", 1) == 0;
   const std::size_t index = (landscape ? 4 : 0) + (inverted ? 2 : 0) + (flipped ? 1 : 0);
-  activeHUD = *layouts[index];
-  if (!activeHUD) {
-    log::Error("GameManager: layout {} of the eight is not set", index);
-    return;
-  }
-  activeHUD->SetActive(true);
+  GameObject* chosen = layouts[index]->Get();
+  if (!chosen) log::Error("GameManager: layout {} of the eight is not set", index);
+  return chosen;
+}
 
+void GameManager::RequestStoredOrientation() const {
+  const ScreenOrientation wanted = store::StoredInt("Orientation") != 0
+                                       ? ScreenOrientation::LandscapeLeft
+                                       : ScreenOrientation::Portrait;
+  if (Screen::Current().orientation != wanted) Screen::Current().RequestOrientation(wanted);
+}
+
+void GameManager::ToggleCanvas() {
+  for (Ref<GameObject>* layout :
+       {&portraitHUD, &portraitFlippedHUD, &portraitInvertedHUD, &portraitInvertedFlippedHUD,
+        &landscapeHUD, &landscapeFlippedHUD, &landscapeInvertedHUD, &landscapeInvertedFlippedHUD})
+    SetActive(*layout, false);
+  activeHUD = ChosenLayout();
+  ownPlacement_ = {};
+  if (!activeHUD) return;
+  activeHUD->SetActive(true);
   // A level started directly (not from the menu, which turns the screen) still gets the window
   // shape its layout was made for.
-  const ScreenOrientation wanted =
-      landscape ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
-  if (Screen::Current().orientation != wanted) Screen::Current().RequestOrientation(wanted);
+  RequestStoredOrientation();
+}
+
+void GameManager::OnLayoutSettingsChanged() {
+  GameObject* shown = activeHUD.Get();
+  GameObject* wanted = ChosenLayout();
+  if (!shown || !wanted) return;
+  if (ownPlacement_.empty()) ownPlacement_ = HudPlacement::Capture(*shown);
+  if (wanted == shown)
+    ownPlacement_.ApplyTo(*shown);
+  else
+    HudPlacement::Capture(*wanted).ApplyTo(*shown);
+  RequestStoredOrientation();
 }
 
 void GameManager::GetCanvasReferences() {

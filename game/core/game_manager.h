@@ -11,9 +11,14 @@
 // of either button resumes. Escape (or the system back button) toggles the pause and closes the
 // quick-start panel; losing the window's focus pauses a running match, and regaining it leaves
 // the match paused for the player to resume.
+//
+// A change of orientation or HUD layout from the pause panel reshapes the live layout into the
+// one the settings now choose (hud_placement.h): the objects stay, only their places change.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "game/core/hud_placement.h"
+#include "game/core/layout_settings_listener.h"
 
 namespace lc {
 
@@ -21,7 +26,7 @@ template <class T>
 class TypeBuilder;
 class AudioSnapshotManager;
 
-class GameManager : public Behaviour {
+class GameManager : public Behaviour, public LayoutSettingsListener {
  public:
   // ---- the eight layout roots (designer)
   Ref<GameObject> portraitHUD;
@@ -73,6 +78,10 @@ class GameManager : public Behaviour {
   // Finds the named parts below the active layout; a missing one is logged as a scene error.
   void GetCanvasReferences();
 
+  // Puts the live layout where the layout the stored settings choose has its elements, and turns
+  // the window to match.
+  void OnLayoutSettingsChanged() override;
+
   bool IsPaused() const { return isPaused; }
   // The results panel is up: the match has ended, won or lost.
   bool MatchOver() const;
@@ -94,8 +103,13 @@ class GameManager : public Behaviour {
   void PlayPauseSnapshot();
   void StopPauseSnapshot();
 
+  // The layout root the stored settings choose now.
+  GameObject* ChosenLayout() const;
+  void RequestStoredOrientation() const;
+
   bool isPaused = false;
   RoutineId quickstartRoutine_;
+  HudPlacement ownPlacement_;  // the active layout's placement before it was first reshaped
 };
 
 }  // namespace lc

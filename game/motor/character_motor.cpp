@@ -100,6 +100,8 @@ void CharacterMotor::Awake() {
   if (Transform* t = FindTagged(transform(), "HeadTarget")) headTarget_.Set(&t->gameObject());
   if (!IK.HitBone.empty())
     if (Transform* t = transform().Find(IK.HitBone)) hitBone_.Set(&t->gameObject());
+  if (!IK.RecoilBone.empty())
+    if (Transform* t = transform().Find(IK.RecoilBone)) recoilBone_.Set(&t->gameObject());
 
   dodging = false;
   dodgeEffect = false;

@@ -164,8 +164,6 @@ class CharacterMotor : public Behaviour {
     int traversalLayer = -1;
     float speed = -1;
     std::uint32_t flags = 0;
-    std::string_view footstepState;
-    float footstepPhase = 0;
   };
 
   // Stages of the after-update step, in the order they run.
@@ -187,7 +185,8 @@ class CharacterMotor : public Behaviour {
   void UpdateMovement(const CharacterMovement& walking, float dt);
   void UpdateCapsule();
   void UpdateAnimator();
-  void UpdateFootsteps();
+  // The hit's tilt and the gun's kick, laid over this frame's pose from the animator.
+  void UpdatePoseReactions();
   void UpdateHitReaction(float dt);
 
   // Helpers.
@@ -218,6 +217,7 @@ class CharacterMotor : public Behaviour {
   Ref<GameObject> headTarget_;
   Ref<GameObject> bodyTarget_;
   Ref<GameObject> hitBone_;
+  Ref<GameObject> recoilBone_;
   Ref<GameObject> analyticsManager_;
   Ref<GameObject> middleZone_;
   Ref<GameObject> farZone_;

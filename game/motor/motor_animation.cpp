@@ -1,4 +1,4 @@
-// The animator's parameters and the footsteps read from its locomotion state.
+// The animator's parameters, and what the motor lays over the pose it plays.
 #include <cmath>
 
 #include "engine/anim/animator.h"
@@ -71,26 +71,24 @@ void CharacterMotor::UpdateAnimator() {
   anim_.flags = flags;
   anim_.bound = true;
 
-  UpdateFootsteps();
+  UpdatePoseReactions();
 }
 
-void CharacterMotor::UpdateFootsteps() {
-  const AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo(0);
-  const float phase = state.normalizedTime - std::floor(state.normalizedTime);
-  const float last = anim_.footstepPhase;
-  anim_.footstepPhase = phase;
-  if (state.name != anim_.footstepState) {  // a new state starts counting afresh
-    anim_.footstepState = state.name;
-    return;
+void CharacterMotor::UpdatePoseReactions() {
+  // Only over a pose the animator writes afresh each frame: on a bone nobody resets, the
+  // offsets would pile up.
+  const Animator* a = animator.Get();
+  if (!a || !a->boundController() || a->boundController()->clips().empty()) return;
+  if (GameObject* bone = hitBone_.Get(); bone && lastHitStrength_ > 0) {
+    Transform& t = bone->transform();
+    t.SetLocalRotation(t.localRotation() *
+                       glm::slerp(Quat(1, 0, 0, 0), hitRotation_, lastHitStrength_));
   }
-  // Only walking cycles step: not the two idle states, nor one-off poses (a landing, a death).
-  if (!state.loop || state.IsName("Stand") || state.IsName("Crouch Idle Blend")) return;
-  // One foot lands as the phase rises past 0.6, the other as it rises past 0.1.
-  const float from = phase < last ? last - 1.0f : last;
-  int steps = 0;
-  if (from <= 0.6f && phase > 0.6f) ++steps;
-  if (from <= 0.1f && phase > 0.1f && phase <= 0.6f) ++steps;
-  for (int i = 0; i < steps; ++i) gameObject().SendMessage(kOnFootstep);
+  const Gun* gun = GetGun();
+  if (GameObject* bone = recoilBone_.Get(); bone && gun && gun->RecoilAngle() > 0 && IsAlive) {
+    Transform& t = bone->transform();
+    t.SetLocalRotation(t.localRotation() * QuatFromEuler(Vec3(-gun->RecoilAngle(), 0, 0)));
+  }
 }
 
 }  // namespace lc

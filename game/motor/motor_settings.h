@@ -49,10 +49,14 @@ struct MotorIKSettings {
   // Path below the character of the bone that hits tilt; empty: hits do not tilt.
   std::string HitBone;
   float HitRecovery = 4;  // hit strength lost per second
+  // Path below the character of the bone that the gun's recoil kicks up (the gun arm); empty:
+  // none.
+  std::string RecoilBone;
 
   static void Fields(RecordFields<MotorIKSettings>& f) {
     f.Field("HitBone", &MotorIKSettings::HitBone)
-        .Field("HitRecovery", &MotorIKSettings::HitRecovery);
+        .Field("HitRecovery", &MotorIKSettings::HitRecovery)
+        .Field("RecoilBone", &MotorIKSettings::RecoilBone);
   }
 };
 

@@ -206,7 +206,8 @@ TEST_F(FightScenario, ATapOnAnEnemysBodyKillsItAndScoresByTheRewardTable) {
   for (const Json& e : Living(s))
     if (e["visible"] == true) target = e;
   const std::string path = target["path"];
-  const Json body = Run({{"cmd", "screen_point"}, {"path", path + "/BodyTarget"}})["point"];
+  const Json body =
+      Run({{"cmd", "screen_point"}, {"path", path + "/Body/Hips/Spine/BodyTarget"}})["point"];
   ASSERT_TRUE(body.is_array());
 
   Touch(3, "began", body[0].get<double>(), body[1].get<double>());
@@ -223,7 +224,10 @@ TEST_F(FightScenario, ATapOnAnEnemysBodyKillsItAndScoresByTheRewardTable) {
   const std::vector<Json> shots = EventsNamed("semiAutoShotHit");
   ASSERT_EQ(shots.size(), 1u);
   const bool critical = shots[0]["data"]["critical"] == "True";
-  const int gunReward = GetField(player_ + "/Rifle", "Gun", "killReward").get<int>();
+  const int gunReward =
+      GetField(player_ + "/Body/Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand/Rifle",
+               "Gun", "killReward")
+          .get<int>();
   EXPECT_EQ(after["player"]["combo"], 1);
   EXPECT_EQ(after["score"].get<int>() - s["score"].get<int>(),
             KillReward(target["type"].get<std::string>(), target["rank"].get<std::string>(),

@@ -59,11 +59,12 @@ TEST_F(MatchScenario, HoldingFullAutomaticEmptiesTheClipReloadsUnderTheFingerAnd
   Step();
   ASSERT_EQ(Player()["fireMode"], "FullAutomatic");
   const int clipSize = Player()["clip"].get<int>();
-  const double reloadTime = Run({{"cmd", "get"},
-                                 {"path", "/Player/Rifle"},
-                                 {"component", "Gun"},
-                                 {"field", "ReloadTime"}})["value"]
-                                .get<double>();
+  const double reloadTime =
+      Run({{"cmd", "get"},
+           {"path", "/Player/Body/Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand/Rifle"},
+           {"component", "Gun"},
+           {"field", "ReloadTime"}})["value"]
+          .get<double>();
   const std::size_t before = Run({{"cmd", "events"}})["events"].size();
 
   // On the floor and walls of the upper aiming frame, clear of enemies at the start.

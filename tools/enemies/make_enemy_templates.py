@@ -3,11 +3,11 @@
 content/prefabs/Enemies/<Type><Rank>.json, and Locator.json next to them in content/prefabs.
 
 Every template carries the type component of its rank (the henchman classes; see the note at
-`type_component` about the other types), the AI, motor, health, navigation agent, capsule, attributes, sounds, a
-pistol as weapon 1 and a rifle as weapon 2. Ranks read at a glance: the jacket's colour runs
-from dull grey-green (Private) to deep red (Veteran), the disc on the floor under the enemy takes
-its hue at full brightness, and the rank wears one to five gold shoulder bars; the type shows in the
-head's colour.
+`type_component` about the other types), the AI, motor, health, navigation agent, capsule,
+attributes, sounds, the characters' animator, a pistol as weapon 1 and a rifle as weapon 2, both
+held in the right hand of the humanoid body (tools/characters). The type shows in the outfit and
+the build, the rank in its colour (the jacket, and the disc on the floor under the enemy) and a
+shape on top (tools/characters/outfits.py).
 
 Around the disc lies the targeting ring: eight marks that fill with the enemy's targeting meter,
 starting at the small notch in front of the enemy and going clockwise seen from above. The disc
@@ -19,7 +19,13 @@ Run from anywhere: python3 tools/enemies/make_enemy_templates.py
 """
 import json
 import math
+import os
 import pathlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "characters"))
+import humanoid  # noqa: E402
+import outfits  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 OUT = ROOT / "content" / "prefabs" / "Enemies"
@@ -27,23 +33,7 @@ OUT = ROOT / "content" / "prefabs" / "Enemies"
 TYPES = ["Thug", "Henchman", "Bodyguard", "Officer", "Soldier"]
 RANKS = ["Private", "Specialist", "Corporal", "Sergeant", "Veteran"]
 
-# Jacket colour per rank, weakest to strongest.
-RANK_COLOURS = [
-    [0.42, 0.46, 0.40, 1],
-    [0.30, 0.42, 0.62, 1],
-    [0.58, 0.48, 0.20, 1],
-    [0.55, 0.25, 0.55, 1],
-    [0.62, 0.10, 0.10, 1],
-]
-# Head (cap) colour per type.
-TYPE_COLOURS = {
-    "Thug": [0.15, 0.15, 0.15, 1],
-    "Henchman": [0.85, 0.85, 0.85, 1],
-    "Bodyguard": [0.05, 0.05, 0.08, 1],
-    "Officer": [0.20, 0.25, 0.45, 1],
-    "Soldier": [0.25, 0.35, 0.20, 1],
-}
-GOLD = [0.95, 0.78, 0.20, 1]
+RANK_COLOURS = [list(c) + [1] for c in outfits.RANK_COLOURS]
 
 MARKER_SIZE = 1.2  # the floor disc's diameter, a little wider than the enemy's shoulders
 MARKER_ALPHA = 0.6
@@ -56,22 +46,6 @@ FLAT = [90, 0, 0]  # a sprite turned to lie on the floor, facing up
 
 COVER_LAYER_MASK = 1 << 8  # "Cover"
 ENVIRONMENT_MASK = (1 << 0) | (1 << 9)  # "Default" and "CoverObject"
-
-
-def material(name, colour):
-    return {"name": name, "color": colour}
-
-
-def renderer(mesh, mat):
-    return {"type": "MeshRenderer", "mesh": mesh, "material": mat}
-
-
-def visual(name, mesh, mat, position, scale):
-    return {
-        "name": name,
-        "transform": {"position": position, "scale": scale},
-        "components": [renderer(mesh, mat)],
-    }
 
 
 def sprite(image, colour, size):
@@ -136,47 +110,48 @@ def gun(name, rifle):
     }
 
 
+def held_gun(name, rifle, root):
+    kind = "Rifle" if rifle else "Pistol"
+    component = gun(name, rifle)
+    component["Aim"] = f"{root}/{humanoid.bone_path('RightHand')}/{kind}/Muzzle"
+    return {
+        "name": kind,
+        "active": not rifle,
+        "transform": dict(humanoid.GRIP),
+        "components": [component],
+        "children": humanoid.gun_children(kind, "GunMetal"),
+    }
+
+
+def holsters():
+    steel = "GunMetal"
+    return {
+        # The pistol starts in hand: its holster is hidden.
+        "Hips": [{"name": "Pistol Holster", "active": False, "transform": {"position": [0.2, -0.02, 0]},
+                  "children": [humanoid.part("Model", "Box", steel, (0, -0.06, 0), (0.05, 0.16, 0.11))]}],
+        "Chest": [{"name": "Rifle Holster", "transform": {"position": [0, 0.12, -0.16], "rotation": [0, 0, 40]},
+                   "children": [humanoid.part("Model", "Box", steel, (0, 0, 0), (0.06, 0.75, 0.1))]}],
+    }
+
+
 def template(type_name, rank_index):
     rank = RANKS[rank_index]
     name = f"{type_name}{rank}"
     root = f"/{name}"
-    jacket = material(f"{name}Jacket", RANK_COLOURS[rank_index])
-    head = material(f"{type_name}Head", TYPE_COLOURS[type_name])
-    gold = material("RankBar", GOLD)
-    steel = material("Gunmetal", [0.2, 0.2, 0.22, 1])
-
-    bars = [
-        visual(f"Rank Bar {i + 1}", "Box", gold, [-0.3 + 0.12 * (i % 3), 1.48 - 0.08 * (i // 3), 0.0],
-               [0.08, 0.04, 0.22])
-        for i in range(rank_index + 1)
-    ]
-    children = [
-        visual("Torso", "Capsule", jacket, [0, 0.9, 0], [0.7, 0.9, 0.7]),
-        visual("Head", "Sphere", head, [0, 1.65, 0], [0.32, 0.32, 0.32]),
-        {"name": "Rank Bars", "children": bars},
-        {"name": "HeadTarget", "tag": "HeadTarget", "transform": {"position": [0, 1.65, 0]}},
-        {"name": "BodyTarget", "tag": "BodyTarget", "transform": {"position": [0, 1.15, 0]}},
-        {
-            "name": "Pistol",
-            "transform": {"position": [0.3, 1.2, 0.35]},
-            "components": [gun("Pistol", False), renderer("Box", steel)],
-            "children": [{"name": "Aim", "transform": {"position": [0, 0, 0.15]}}],
-        },
-        {
-            "name": "Rifle",
-            "active": False,
-            "transform": {"position": [0.25, 1.2, 0.45]},
-            "components": [gun("Rifle", True), renderer("Box", steel)],
-            "children": [{"name": "Aim", "transform": {"position": [0, 0, 0.45]}}],
-        },
-        visual("Pistol Holster", "Box", steel, [0.32, 0.85, 0], [0.06, 0.18, 0.12]),
-        visual("Rifle Holster", "Box", steel, [0, 1.1, -0.3], [0.08, 0.7, 0.08]),
-    ]
-    # The pistol and rifle boxes are the guns' own renderers: give them a gun's proportions.
-    children[5]["transform"]["scale"] = [0.06, 0.12, 0.22]
-    children[6]["transform"]["scale"] = [0.06, 0.1, 0.8]
-    children[7]["active"] = False  # the pistol starts in hand: its holster is hidden
-    children += targeting_hud(root, rank_index)
+    attachments = {
+        "RightHand": [held_gun("Pistol", False, root), held_gun("Rifle", True, root)],
+        "Head": [{"name": "HeadTarget", "tag": "HeadTarget", "transform": {"position": [0, 0.12, 0]}}],
+        "Spine": [{"name": "BodyTarget", "tag": "BodyTarget", "transform": {"position": [0, 0.1, 0]}}],
+    }
+    for bone, objects in holsters().items():
+        attachments.setdefault(bone, []).extend(objects)
+    extras = outfits.type_extras(type_name, rank_index)
+    for bone, parts in outfits.rank_extras(rank_index).items():
+        extras.setdefault(bone, []).extend(parts)
+    body = humanoid.body(outfits.TYPE_BUILDS[type_name], outfits.enemy_outfit(type_name, rank_index),
+                         extras=extras, attachments=attachments)
+    children = [body] + targeting_hud(root, rank_index)
+    hand = f"{root}/{humanoid.bone_path('RightHand')}"
 
     # A component record's "type" key names the component: the type component's own `type`
     # field goes in the record's "fields" object.
@@ -189,14 +164,18 @@ def template(type_name, rank_index):
             {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.35, "height": 1.8},
             {"type": "NavMeshAgent", "speed": 3.5, "radius": 0.4, "height": 1.8,
              "stoppingDistance": 0.3},
+            {"type": "Animator", "controller": "Character"},
             {
                 "type": "CharacterMotor",
                 "CurrentWeapon": 1,
                 "coverLayerMask": COVER_LAYER_MASK,
                 "Weapons": [
-                    {"Item": f"{root}/Pistol", "Holster": f"{root}/Pistol Holster", "Type": "Pistol"},
-                    {"Item": f"{root}/Rifle", "Holster": f"{root}/Rifle Holster", "Type": "Rifle"},
+                    {"Item": f"{hand}/Pistol", "Type": "Pistol",
+                     "Holster": f"{root}/{humanoid.bone_path('Hips')}/Pistol Holster"},
+                    {"Item": f"{hand}/Rifle", "Type": "Rifle",
+                     "Holster": f"{root}/{humanoid.bone_path('Chest')}/Rifle Holster"},
                 ],
+                "IK": outfits.motor_bones(),
             },
             {"type": "CharacterHealth", "Health": 1, "MaxHealth": 1},
             {"type": "EnemyAttributes"},

@@ -20,6 +20,8 @@ import os
 import struct
 import zlib
 
+from settings_rows import wire_settings_rows
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 PREFAB_DIR = os.path.join(ROOT, "content", "prefabs", "HUD")
 SPRITE_DIR = os.path.join(ROOT, "content", "sprites", "hud")
@@ -553,6 +555,7 @@ def layout(name, portrait, inverted, flipped):
         pause_panel(portrait),
     ]
     wire_controls(name, children)
+    wire_settings_rows(children)
     return obj(name, [stretch(), {"type": "Canvas", "sortingOrder": 0}, scaler(screen)], children)
 
 

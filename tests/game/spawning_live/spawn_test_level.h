@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/content.h"
 #include "engine/data/prefab.h"
 #include "engine/nav/nav_components.h"
 #include "engine/nav/nav_geometry.h"
@@ -39,6 +40,8 @@ class SpawnTest : public MotorTest {
     RegisterRenderComponents();
     RegisterSpawnerComponents();
     RegisterHudComponents();  // the real enemy templates carry the targeting ring
+    // ... and the characters' animator and materials, by name from the content folder.
+    data::Content::Current().SetRoot(LC_SOURCE_DIR "/content");
     for (const char* tag : {"Enemy", "EnemySource", "HeadTarget", "BodyTarget", "Cover"})
       if (std::find(ProjectSettings::Current().tags.begin(), ProjectSettings::Current().tags.end(),
                     tag) == ProjectSettings::Current().tags.end())

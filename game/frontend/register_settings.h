@@ -1,0 +1,8 @@
+#pragma once
+
+namespace lc {
+
+// SettingsManager and the side scenes' components. Idempotent.
+void RegisterSettingsComponents();
+
+}  // namespace lc

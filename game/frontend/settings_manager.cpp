@@ -1,0 +1,336 @@
+#include "game/frontend/settings_manager.h"
+
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/core/type_builder.h"
+#include "engine/core/world.h"
+#include "engine/localization/localization_service.h"
+#include "engine/platform/platform_services.h"
+#include "engine/store/save_services.h"
+#include "engine/ui/text.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/audio_preferences_manager.h"
+#include "game/core/layout_settings_listener.h"
+#include "game/services/analytics_event.h"
+
+namespace lc {
+namespace {
+
+bool Stored(std::string_view key) {
+  const store::Preferences* prefs = store::CurrentPrefs();
+  return prefs && prefs->HasKey(key);
+}
+
+// Without a save database (a tool, a test) nothing is kept.
+void Store(std::string_view key, int value) {
+  if (store::Preferences* prefs = store::CurrentPrefs()) prefs->SetInt(key, value);
+}
+
+void Show(const Ref<Text>& label, std::string_view text) {
+  if (Text* t = label.Get()) t->SetText(text);
+}
+
+std::string Localized(std::string_view key) {
+  LocalizationService* service = LocalizationService::CurrentOrNull();
+  return service ? service->GetText(key) : std::string(key);
+}
+
+// The first run's values of the keys this screen writes.
+struct Default {
+  std::string_view key;
+  int value;
+};
+constexpr std::array<Default, 6> kDefaults{{{"VibrateOff", 0},
+                                            {"LANGUAGE", 0},
+                                            {"AutoMove", 0},
+                                            {"Orientation", 0},
+                                            {"InvertedHUD", 1},
+                                            {"FlippedHUD", 1}}};
+
+}  // namespace
+
+const std::array<Language, 2>& SettingsManager::Languages() {
+  static const std::array<Language, 2> list{
+      {{"English", "ENGLISH", 0}, {"Portuguese", "PORTUGUÊS", 1}}};
+  return list;
+}
+
+void SettingsManager::Reflect(TypeBuilder<SettingsManager>& t) {
+  t.Field("audioStatus", &SettingsManager::audioStatus, "shows the music state");
+  t.Field("autoMoveStatus", &SettingsManager::autoMoveStatus, "shows the auto-move state");
+  t.Field("orientationStatus", &SettingsManager::orientationStatus, "shows the orientation");
+  t.Field("sfxStatus", &SettingsManager::sfxStatus, "shows the sound-effects state");
+  t.Field("vibrateStatus", &SettingsManager::vibrateStatus, "shows the vibration state");
+  t.Field("language", &SettingsManager::language, "shows the language's own name");
+  t.Field("flippedHUDStatus", &SettingsManager::flippedHUDStatus, "shows the flipped-HUD state");
+  t.Field("invertedHUDStatus", &SettingsManager::invertedHUDStatus, "shows the inverted-HUD state");
+  t.Field("audioPreferencesManager", &SettingsManager::audioPreferencesManager,
+          "object with the AudioPreferencesManager hook");
+  t.Method("ToggleAudio", &SettingsManager::ToggleAudio);
+  t.Method("ToggleSfx", &SettingsManager::ToggleSfx);
+  t.Method("ToggleVibrate", &SettingsManager::ToggleVibrate);
+  t.Method("ToggleAutoMove", &SettingsManager::ToggleAutoMove);
+  t.Method("ToggleOrientation", &SettingsManager::ToggleOrientation);
+  t.Method("ToggleFlippedHUD", &SettingsManager::ToggleFlippedHUD);
+  t.Method("ToggleInvertedHUD", &SettingsManager::ToggleInvertedHUD);
+  t.Method("ToggleLanguage", &SettingsManager::ToggleLanguage);
+  t.Method("PlayMenuEffect", &SettingsManager::PlayMenuEffect);
+}
+
+void SettingsManager::Awake() {
+  StartOptions();
+  // The game's own choice wins over the language the localization service remembered, before
+  // any label of the scene shows its first text.
+  if (LocalizationService* service = LocalizationService::CurrentOrNull())
+    service->SetLanguage(
+        Languages()[static_cast<std::size_t>(StoredLanguageIndex())].LocalizationKey);
+}
+
+void SettingsManager::Start() {
+  RefreshLabels();
+  analyticsManager = World::Current().FindWithTag("AnalyticsManager");
+}
+
+void SettingsManager::StartOptions() {
+  AudioPreferencesManager* hook = audioPreferencesManager.Get();
+  struct Mute {
+    std::string_view key, bus;
+    void (AudioPreferencesManager::*tell)(int);
+  };
+  for (const Mute& m : {Mute{"AudioMuted", "Music", &AudioPreferencesManager::SetMusicState},
+                        Mute{"SfxMuted", "SFX", &AudioPreferencesManager::SetSfxState}}) {
+    const int stored = store::StoredInt(m.key, 0);
+    if (stored != 0 && stored != 1) {
+      log::Warn(
+          "SettingsManager: stored \"{}\" is {}, neither 0 (on) nor 1 (off); the \"{}\" "
+          "bus is left as it is",
+          m.key, stored, m.bus);
+      continue;
+    }
+    const bool on = stored != 1;
+    Store(m.key, on ? 0 : 1);
+    AudioManager::Instance().SetBus(m.bus, on);
+    if (hook) (hook->*m.tell)(on ? AudioPreferencesManager::ON : AudioPreferencesManager::OFF);
+  }
+  for (const Default& d : kDefaults) {
+    const int stored = store::StoredInt(d.key, d.value);
+    if (!Stored(d.key))
+      Store(d.key, d.value);
+    else if (d.key == "LANGUAGE" && stored != StoredLanguageIndex())
+      log::Warn("SettingsManager: stored \"LANGUAGE\" is {}, outside 0..{}; {} is shown", stored,
+                Languages().size() - 1, Languages()[0].LocalizationKey);
+    else if (d.key != "LANGUAGE" && stored != 0 && stored != 1)
+      log::Warn(
+          "SettingsManager: stored \"{}\" is {}, neither 0 nor 1; its toggle is off until "
+          "the value is mended",
+          d.key, stored);
+  }
+  currentLangIndex = StoredLanguageIndex();
+}
+
+int SettingsManager::StoredLanguageIndex() const {
+  const int stored = store::StoredInt("LANGUAGE", 0);
+  return stored >= 0 && stored < static_cast<int>(Languages().size()) ? stored : 0;
+}
+
+void SettingsManager::TakePauseStatusTexts(const PauseStatusTexts& texts) {
+  audioStatus = texts.audioStatus;
+  autoMoveStatus = texts.autoMoveStatus;
+  orientationStatus = texts.orientationStatus;
+  sfxStatus = texts.sfxStatus;
+  vibrateStatus = texts.vibrateStatus;
+  language = texts.language;
+  // Handed over again after a layout change, when the labels already showed once.
+  if (started()) RefreshLabels();
+}
+
+// ---- labels
+
+void SettingsManager::RefreshLabels() {
+  SetLanguageState();
+  SetAudioState();
+  SetSfxState();
+  SetVibrateState();
+  SetOrientationState();
+  SetAutoMoveState();
+  SetInverteHUDState();
+  SetFlippedHUDState();
+}
+
+void SettingsManager::SetLabel(std::string_view key, const Ref<Text>& labelText) {
+  if (!labelText) return;
+  const int stored = store::StoredInt(key, 0);
+  Show(labelText, Localized(stored == 0 ? "labelEnabled" : stored == 1 ? "labelDisabled" : ""));
+}
+
+void SettingsManager::SetLanguageState() {
+  const Language& entry = Languages()[static_cast<std::size_t>(StoredLanguageIndex())];
+  if (LocalizationService* service = LocalizationService::CurrentOrNull();
+      service && service->language() != entry.LocalizationKey)
+    service->SetLanguage(entry.LocalizationKey);
+  if (!language)
+    log::Error("SettingsManager on {}: no \"language\" text to show the language in",
+               gameObject().Path());
+  Show(language, entry.Label);
+}
+
+void SettingsManager::SetAudioState() {
+  SetLabel("AudioMuted", audioStatus);
+}
+void SettingsManager::SetSfxState() {
+  SetLabel("SfxMuted", sfxStatus);
+}
+void SettingsManager::SetVibrateState() {
+  SetLabel("VibrateOff", vibrateStatus);
+}
+void SettingsManager::SetAutoMoveState() {
+  SetLabel("AutoMove", autoMoveStatus);
+}
+void SettingsManager::SetInverteHUDState() {
+  SetLabel("InvertedHUD", invertedHUDStatus);
+}
+void SettingsManager::SetFlippedHUDState() {
+  SetLabel("FlippedHUD", flippedHUDStatus);
+}
+void SettingsManager::SetOrientationState() {
+  if (!orientationStatus) return;
+  Show(orientationStatus,
+       Localized(store::StoredInt("Orientation", 0) != 0 ? "labelOrientationLandscape"
+                                                         : "labelOrientationPortrait"));
+}
+
+// ---- toggles
+
+void SettingsManager::PlayMenuEffect() {
+  if (store::StoredInt("SfxMuted", 0) == 0) AudioManager::Instance().PlaySound("click");
+}
+
+void SettingsManager::Send(std::string_view event) {
+  SendAnalyticsEvent(analyticsManager.Get(), event);
+}
+
+void SettingsManager::Finish(void (SettingsManager::*refresh)()) {
+  // Every write is on the disk when SetInt returns: there is nothing left to flush.
+  PlayMenuEffect();
+  (this->*refresh)();
+}
+
+void SettingsManager::ToggleMute(std::string_view key, std::string_view bus, bool music) {
+  const int stored = store::StoredInt(key, 0);
+  if (stored == 0 || stored == 1) {
+    const bool turningOn = stored == 1;
+    if (music)
+      Send(turningOn ? "enableMusic" : "disableMusic");
+    else
+      Send(turningOn ? "enableSFX" : "disableSFX");
+    if (AudioPreferencesManager* hook = audioPreferencesManager.Get()) {
+      const int state = turningOn ? AudioPreferencesManager::ON : AudioPreferencesManager::OFF;
+      music ? hook->SetMusicState(state) : hook->SetSfxState(state);
+    }
+    Store(key, turningOn ? 0 : 1);
+    AudioManager::Instance().SetBus(bus, turningOn);
+  }
+  Finish(music ? &SettingsManager::SetAudioState : &SettingsManager::SetSfxState);
+}
+
+void SettingsManager::ToggleFlag(std::string_view key, std::string_view eventTo1,
+                                 std::string_view eventTo0) {
+  const int stored = store::StoredInt(key, 0);
+  if (stored == 0) {
+    Send(eventTo1);
+    Store(key, 1);
+  } else if (stored == 1) {
+    Send(eventTo0);
+    Store(key, 0);
+  }
+}
+
+void SettingsManager::ToggleAudio() {
+  ToggleMute("AudioMuted", "Music", true);
+}
+
+void SettingsManager::ToggleSfx() {
+  ToggleMute("SfxMuted", "SFX", false);
+}
+
+void SettingsManager::ToggleVibrate() {
+  // Any value but 0 counts as off here, so a damaged value mends itself on the first press.
+  if (store::StoredInt("VibrateOff", 0) != 0) {
+    Send("enableVibration");
+    Store("VibrateOff", 0);
+    if (platform::PlatformServices* services = platform::PlatformServices::Current())
+      services->Vibrate();
+  } else {
+    Send("disableVibration");
+    Store("VibrateOff", 1);
+  }
+  Finish(&SettingsManager::SetVibrateState);
+}
+
+void SettingsManager::ToggleAutoMove() {
+  ToggleFlag("AutoMove", "disableAutoMove", "enableAutoMove");
+  Finish(&SettingsManager::SetAutoMoveState);
+}
+
+void SettingsManager::ToggleOrientation() {
+  const int before = store::StoredInt("Orientation", 0);
+  ToggleFlag("Orientation", "goToLandscape", "goToPortrait");
+  Finish(&SettingsManager::SetOrientationState);
+  if (before != 0 && before != 1) return;
+  // The window takes the new shape at once, in the menu as in a match.
+  Screen::Current().RequestOrientation(before == 0 ? ScreenOrientation::LandscapeLeft
+                                                   : ScreenOrientation::Portrait);
+  LayoutChanged();
+}
+
+void SettingsManager::ToggleFlippedHUD() {
+  const int before = store::StoredInt("FlippedHUD", 1);
+  ToggleFlag("FlippedHUD", "deactivateFlippedHUD", "activateFlippedHUD");
+  Finish(&SettingsManager::SetFlippedHUDState);
+  if (before == 0 || before == 1) LayoutChanged();
+}
+
+void SettingsManager::ToggleInvertedHUD() {
+  const int before = store::StoredInt("InvertedHUD", 1);
+  ToggleFlag("InvertedHUD", "deactivateInvertedHUD", "activateInvertedHUD");
+  Finish(&SettingsManager::SetInverteHUDState);
+  if (before == 0 || before == 1) LayoutChanged();
+}
+
+void SettingsManager::LayoutChanged() {
+  std::vector<LayoutSettingsListener*> listeners;
+  World::Current().FindObjectsOfType(listeners, true);
+  for (LayoutSettingsListener* l : listeners) l->OnLayoutSettingsChanged();
+}
+
+void SettingsManager::ToggleLanguage() {
+  const int count = static_cast<int>(Languages().size());
+  int from = store::StoredInt("LANGUAGE", currentLangIndex);
+  if (from < 0 || from >= count) from = StoredLanguageIndex();
+  currentLangIndex = (from + 1) % count;
+  PlayMenuEffect();
+  Store("LANGUAGE", currentLangIndex);
+  EventParams data;
+  data.Set("languageIDs", currentLangIndex);
+  SendAnalyticsEvent(analyticsManager.Get(), "toggleLanguage", data);
+  RefreshLabels();
+}
+
+// ---- focus
+
+void SettingsManager::OnApplicationFocus(bool focused) {
+  AudioPreferencesManager* hook = audioPreferencesManager.Get();
+  if (!hook) return;
+  if (!focused)
+    hook->SetMusicState(AudioPreferencesManager::OFF);
+  else if (store::StoredInt("AudioMuted", 0) == 0)
+    hook->SetMusicState(AudioPreferencesManager::ON);
+}
+
+void SettingsManager::OnApplicationPause(bool paused) {
+  OnApplicationFocus(!paused);
+}
+
+}  // namespace lc
