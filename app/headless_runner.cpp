@@ -9,6 +9,7 @@
 #include "app/driver_commands.h"
 #include "app/engine_host.h"
 #include "app/frame_cost.h"
+#include "app/replay_header.h"
 #include "engine/automation/driver.h"
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
@@ -40,16 +41,9 @@ bool LoadFirstScene(EngineHost& engine, const RunOptions& options) {
 // Starts recording or replaying input as asked; false (with the message printed) on failure.
 bool StartInputFiles(EngineHost& engine, const RunOptions& options) {
   std::string error;
-  if (!options.recordFile.empty() &&
-      !engine.inputSystem().StartRecording(options.recordFile, error)) {
-    std::fprintf(stderr, "lastcall: %s\n", error.c_str());
-    return false;
-  }
-  if (!options.replayFile.empty() && !engine.inputSystem().StartReplay(options.replayFile, error)) {
-    std::fprintf(stderr, "lastcall: %s\n", error.c_str());
-    return false;
-  }
-  return true;
+  if (StartInputFiles(engine, options.recordFile, options.replayFile, error)) return true;
+  std::fprintf(stderr, "lastcall: %s\n", error.c_str());
+  return false;
 }
 
 // The bot plays until the match ends or the run's length is used up.

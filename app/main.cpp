@@ -1,21 +1,18 @@
 // lastcall: the game. Opens the window, or runs headless for tests, benchmarks and QA scripts.
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
+#include "app/build_id.h"
 #include "app/engine_host.h"
 #include "app/headless_runner.h"
+#include "app/replay_header.h"
 #include "app/window_main.h"
 #include "engine/automation/driver.h"
 #include "engine/core/log.h"
-
-namespace {
-
-constexpr const char* kVersion = "0.1.0";
-
-}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App cli{"Last Call: a third-person cover shooter for touch screens."};
@@ -25,7 +22,7 @@ int main(int argc, char** argv) {
   bool automation = false, verbose = false;
   lc::WindowRunOptions window;
   bool automationWindow = false;
-  cli.set_version_flag("--version", kVersion);
+  cli.set_version_flag("--version", std::string(lc::BuildId()));
   cli.add_flag("--headless", run.headless, "Run without window or sound");
   cli.add_option("--scene", run.scene, "Scene to start in (default: the first scene of the game)");
   auto* frames =
@@ -33,7 +30,8 @@ int main(int argc, char** argv) {
   cli.add_option("--seconds", run.seconds, "Headless or --autoplay: game seconds to run")
       ->excludes(frames)
       ->check(CLI::PositiveNumber);
-  cli.add_option("--seed", host.seed, "Seed of the game's random generator");
+  auto* seed = cli.add_option(
+      "--seed", host.seed, "Seed of the game's random generator (a replay takes the recorded one)");
   cli.add_option("--fixed-dt", run.fixedDt, "Headless: frame delta in seconds")
       ->check(CLI::Range(0.0001, 1.0));
   cli.add_option("--data-dir", dataDir,
@@ -70,12 +68,20 @@ int main(int argc, char** argv) {
   if (!contentDir.empty()) host.contentDir = contentDir;
   if (!dataDir.empty()) host.dataDir = dataDir;
 
-  lc::EngineHost engine;
   std::string error;
+  lc::RecordingInfo replayInfo;
+  if (!run.replayFile.empty() &&
+      !lc::TakeUpReplay(run.replayFile, seed->count() ? std::optional(host.seed) : std::nullopt,
+                        host, replayInfo, error)) {
+    std::fprintf(stderr, "lastcall: %s\n", error.c_str());
+    return 2;
+  }
+  lc::EngineHost engine;
   if (!engine.Start(host, error)) {
     std::fprintf(stderr, "lastcall: %s\n", error.c_str());
     return 2;
   }
+  if (!run.replayFile.empty()) lc::SayHowReplayDiffers(run.replayFile, replayInfo, engine);
   if (!run.headless) {
     window.automation = automation;
     return lc::RunWindow(engine, run, window, std::cin, std::cout);

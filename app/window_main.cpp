@@ -14,12 +14,12 @@
 #include "app/headless_runner.h"
 #include "app/toast_overlay.h"
 #include "engine/automation/driver.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
-#include "engine/core/log.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform_services.h"
@@ -114,7 +114,8 @@ int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions&
   ToastOverlay toast;  // over the canvases
   engine.world().AddSystem(toast);
   Haptics haptics;
-  if (std::string padError; !engine.gamepad().Open(padError)) log::Warn("no gamepad support: {}", padError);
+  if (std::string padError; !engine.gamepad().Open(padError))
+    log::Warn("no gamepad support: {}", padError);
   window.AddEventListener([&engine](const SDL_Event& e) {
     engine.input().HandleEvent(e);
     engine.gamepad().HandleEvent(e);

@@ -14,9 +14,13 @@ InputSystem::~InputSystem() {
   if (World* world = World::CurrentOrNull()) world->RemoveSystem(*this);
 }
 
-bool InputSystem::StartRecording(const std::filesystem::path& file, std::string& error) {
+bool InputSystem::StartRecording(const std::filesystem::path& file, RecordingInfo info,
+                                 std::string& error) {
   const Screen& screen = Screen::Current();
-  recorder_ = InputRecorder::Open(file, screen.width, screen.height, error);
+  info.screenWidth = screen.width;
+  info.screenHeight = screen.height;
+  info.landscape = screen.orientation == ScreenOrientation::LandscapeLeft;
+  recorder_ = InputRecorder::Open(file, info, error);
   return recorder_ != nullptr;
 }
 

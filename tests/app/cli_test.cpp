@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -95,13 +97,41 @@ TEST(Cli, SameSeedSameRunAndAReplayReproducesIt) {
   Result a = RunLastCall("--headless " + kFixtures +
                          " --scene Plain --frames 90 --seed 5 --record '" + rec.string() + "'");
   Result b = RunLastCall("--headless " + kFixtures + " --scene Plain --frames 90 --seed 5");
-  Result c = RunLastCall("--headless " + kFixtures + " --scene Plain --seed 5 --replay '" +
-                         rec.string() + "'");
+  // The replay takes the recorded seed: none is given.
+  Result c =
+      RunLastCall("--headless " + kFixtures + " --scene Plain --replay '" + rec.string() + "'");
   ASSERT_EQ(a.status, 0) << a.output;
   EXPECT_FALSE(StateOf(a.output).empty());
   EXPECT_EQ(StateOf(a.output), StateOf(b.output));
   EXPECT_EQ(StateOf(a.output), StateOf(c.output)) << c.output;
   EXPECT_NE(c.output.find("90 frames"), std::string::npos) << c.output;
+  EXPECT_EQ(c.output.find("may play differently"), std::string::npos) << c.output;
+
+  // A seed that contradicts the recording would play another match: refused.
+  Result other = RunLastCall("--headless " + kFixtures + " --scene Plain --seed 6 --replay '" +
+                             rec.string() + "'");
+  EXPECT_EQ(other.status, 2);
+  EXPECT_NE(other.output.find("was recorded with --seed 5; --seed 6 would play another match"),
+            std::string::npos)
+      << other.output;
+
+  // A recording of another build and content says so before it plays.
+  std::string text;
+  {
+    std::ifstream in(rec);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  text = std::regex_replace(text, std::regex(R"("build":"[^"]*")"), R"("build":"0.0.1+0ld")");
+  text = std::regex_replace(text, std::regex(R"("content":"[^"]*")"), R"("content":"0123")");
+  std::ofstream(rec) << text;
+  Result old =
+      RunLastCall("--headless " + kFixtures + " --scene Plain --replay '" + rec.string() + "'");
+  EXPECT_EQ(old.status, 0) << old.output;
+  EXPECT_NE(old.output.find("recorded by build 0.0.1+0ld; this is build"), std::string::npos)
+      << old.output;
+  EXPECT_NE(old.output.find("recorded on other content (hash 0123"), std::string::npos)
+      << old.output;
+  EXPECT_LT(old.output.find("may play differently"), old.output.find("ran scene"));
   std::filesystem::remove(rec);
 }
 
