@@ -62,16 +62,24 @@ int PlayHeadless(EngineHost& engine, const RunOptions& options, const bool& fail
     const Clock::time_point start = Clock::now();
     engine.Step(dt);
     cost.Add(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    if (world.time().frameCount % kStateHashInterval == 0)
-      log::Info("state hash at frame {}: {:016x}", world.time().frameCount, StateHash(world));
+    LogStateHashAtInterval(world);
     player.Tick();
   }
+  if (world.time().frameCount % kStateHashInterval != 0) LogStateHash(world);
   std::printf("%s\n", AutoplayReport(player, cost).c_str());
   std::fflush(stdout);
   return failed ? 2 : 0;
 }
 
 }  // namespace
+
+void LogStateHashAtInterval(const World& world) {
+  if (world.time().frameCount % kStateHashInterval == 0) LogStateHash(world);
+}
+
+void LogStateHash(const World& world) {
+  log::Info("state hash at frame {}: {:016x}", world.time().frameCount, StateHash(world));
+}
 
 int RunHeadless(EngineHost& engine, const RunOptions& options) {
   if (!LoadFirstScene(engine, options) || !StartInputFiles(engine, options)) return 2;
@@ -93,9 +101,9 @@ int RunHeadless(EngineHost& engine, const RunOptions& options) {
       step = *recorded;
     }
     engine.Step(step);
-    if (world.time().frameCount % kStateHashInterval == 0)
-      log::Info("state hash at frame {}: {:016x}", world.time().frameCount, StateHash(world));
+    LogStateHashAtInterval(world);
   }
+  if (world.time().frameCount % kStateHashInterval != 0) LogStateHash(world);
   std::size_t objects = 0;
   world.ForEachObject(true, [&](GameObject&) { ++objects; });
   std::printf(

@@ -7,6 +7,7 @@
 namespace lc {
 
 class EngineHost;
+class World;
 
 struct RunOptions {
   bool headless = false;
@@ -26,6 +27,11 @@ inline constexpr double kAutoplayLongestSeconds = 3600;
 
 // The scene a run starts in when none is asked for.
 inline constexpr const char* kDefaultScene = "Nightclub 1";
+
+// "state hash at frame N: H" in the log, so two runs can be compared frame for frame: the first
+// every so many frames, the second at the end of a run.
+void LogStateHashAtInterval(const World& world);
+void LogStateHash(const World& world);
 
 int RunHeadless(EngineHost& engine, const RunOptions& options);
 int RunAutomation(EngineHost& engine, const RunOptions& options, std::istream& in,

@@ -13,6 +13,7 @@
 #include "app/window_main.h"
 #include "engine/automation/driver.h"
 #include "engine/core/log.h"
+#include "engine/render/window_runner.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Last Call: a third-person cover shooter for touch screens."};
@@ -69,6 +70,10 @@ int main(int argc, char** argv) {
   if (!dataDir.empty()) host.dataDir = dataDir;
 
   std::string error;
+  if (!run.headless && !lc::WindowRunner::ProbeDisplay(error)) {
+    std::fprintf(stderr, "lastcall: %s\n", error.c_str());
+    return 1;
+  }
   lc::RecordingInfo replayInfo;
   if (!run.replayFile.empty() &&
       !lc::TakeUpReplay(run.replayFile, seed->count() ? std::optional(host.seed) : std::nullopt,

@@ -182,9 +182,9 @@ bool InputReplay::ReadInfo(const std::filesystem::path& file, RecordingInfo& inf
   return true;
 }
 
-std::optional<float> InputReplay::PeekDelta() const {
-  if (finished()) return std::nullopt;
-  return frames_[next_].dt;
+std::optional<float> InputReplay::PeekDelta(std::size_t ahead) const {
+  if (next_ + ahead >= frames_.size()) return std::nullopt;
+  return frames_[next_ + ahead].dt;
 }
 
 const std::vector<InputEvent>& InputReplay::Next() {

@@ -64,8 +64,8 @@ class InputReplay {
   int screenHeight() const { return info_.screenHeight; }
   std::size_t frameCount() const { return frames_.size(); }
   bool finished() const { return next_ >= frames_.size(); }
-  // The delta of the frame Next() will give.
-  std::optional<float> PeekDelta() const;
+  // The delta of the frame Next() will give, or of the one `ahead` frames after it.
+  std::optional<float> PeekDelta(std::size_t ahead = 0) const;
   // The next frame's events (valid until the next call); empty once finished.
   const std::vector<InputEvent>& Next();
 

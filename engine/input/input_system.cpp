@@ -43,8 +43,8 @@ bool InputSystem::replaying() const {
   return replay_ && !replay_->finished();
 }
 
-std::optional<float> InputSystem::NextReplayDelta() const {
-  return replay_ ? replay_->PeekDelta() : std::nullopt;
+std::optional<float> InputSystem::NextReplayDelta(std::size_t ahead) const {
+  return replay_ ? replay_->PeekDelta(ahead) : std::nullopt;
 }
 
 void InputSystem::OnInput() {

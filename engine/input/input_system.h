@@ -34,7 +34,7 @@ class InputSystem final : public EngineSystem {
   bool replaying() const;
   // The frame delta the recorded run had for the coming frame, so the runner can step with it;
   // none when not replaying or the recording has run out.
-  std::optional<float> NextReplayDelta() const;
+  std::optional<float> NextReplayDelta(std::size_t ahead = 0) const;
 
  private:
   Input& input_;

@@ -265,3 +265,57 @@ TEST(Cli, AutoplayDoesNotMixWithAReplayOrTheDriver) {
 }
 
 }  // namespace
+
+namespace {
+
+// The last "state hash at frame N: H" line of a run's log.
+std::string LastStateHash(const std::string& output) {
+  static const std::regex line(R"(state hash at frame \d+: [0-9a-f]{16})");
+  std::string last;
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), line);
+       it != std::sregex_iterator(); ++it)
+    last = it->str();
+  return last;
+}
+
+// The window steps the world at the fixed delta whatever the display does, so it plays the
+// match headless plays for the same seed, input and screen: each replays the other's recording
+// to the same state.
+TEST(Cli, TheWindowAndHeadlessPlayTheSameMatch) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  const std::string content = " --content '" LC_CONTENT_DIR "'";
+  const auto dir = std::filesystem::temp_directory_path();
+  const auto headless = dir / ("lc-cli-headless-" + std::to_string(::getpid()) + ".jsonl");
+  const auto window = dir / ("lc-cli-window-" + std::to_string(::getpid()) + ".jsonl");
+
+  const Result a = RunLastCall("--headless --autoplay --seed 3 --frames 120 --record '" +
+                               headless.string() + "'" + content);
+  ASSERT_EQ(a.status, 0) << a.output;
+  ASSERT_NE(LastStateHash(a.output).find("frame 120:"), std::string::npos) << a.output;
+  const Result b = RunLastCall("--replay '" + headless.string() + "'" + content);
+  ASSERT_EQ(b.status, 0) << b.output;
+  EXPECT_EQ(LastStateHash(b.output), LastStateHash(a.output));
+
+  // The window's own screen is fitted to the display: the headless replay takes it up.
+  const Result c =
+      RunLastCall("--autoplay --seed 3 --frames 120 --record '" + window.string() + "'" + content);
+  ASSERT_EQ(c.status, 0) << c.output;
+  const Result d = RunLastCall("--headless --replay '" + window.string() + "'" + content);
+  ASSERT_EQ(d.status, 0) << d.output;
+  EXPECT_NE(LastStateHash(c.output), "");
+  EXPECT_EQ(LastStateHash(d.output), LastStateHash(c.output));
+  std::filesystem::remove(headless);
+  std::filesystem::remove(window);
+}
+
+TEST(Cli, WithoutADisplayTheWindowSaysSoInOneLine) {
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(name);
+  const Result r = RunLastCall("--frames 10");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.output,
+            "lastcall: no display to open a window on; run with --headless (or set "
+            "SDL_VIDEODRIVER=offscreen for a window that is drawn but not shown)\n");
+}
+
+}  // namespace
