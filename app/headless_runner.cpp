@@ -9,6 +9,7 @@
 #include "app/driver_commands.h"
 #include "app/engine_host.h"
 #include "app/frame_cost.h"
+#include "app/match_outcome.h"
 #include "app/replay_header.h"
 #include "engine/automation/driver.h"
 #include "engine/core/log.h"
@@ -110,6 +111,8 @@ int RunHeadless(EngineHost& engine, const RunOptions& options) {
       "ran scene \"%s\" headless: %lld frames, %.3f s of game time, %zu objects, state %016llx\n",
       engine.scenes().activeSceneName().c_str(), static_cast<long long>(world.time().frameCount),
       world.time().time, objects, static_cast<unsigned long long>(StateHash(world)));
+  if (const std::string outcome = MatchOutcome(world); !outcome.empty())
+    std::printf("%s\n", outcome.c_str());
   return failed ? 2 : 0;
 }
 

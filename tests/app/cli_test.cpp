@@ -319,3 +319,17 @@ TEST(Cli, WithoutADisplayTheWindowSaysSoInOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nobody plays: the level's enemies end the match long before the run does.
+TEST(Cli, AHeadlessRunThatOutlivesItsMatchSaysHowItEnded) {
+  const Result r = RunLastCall("--headless --seconds 120 --content '" LC_CONTENT_DIR "'");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(std::regex_search(
+      r.output, std::regex(R"(the match ended after [0-9.]+ s of game time: the )"
+                           R"(player was killed by /\w+ \d+; score -?\d+, \d+ kills?)")))
+      << r.output;
+}
+
+}  // namespace
