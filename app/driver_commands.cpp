@@ -1,8 +1,13 @@
 #include "app/driver_commands.h"
 
 #include "app/state_command.h"
+#include "app/warp_command.h"
 
 #include <cctype>
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
 
 #include "engine/automation/driver.h"
 #include "engine/core/project_settings.h"
@@ -15,6 +20,17 @@
 
 namespace lc {
 namespace {
+
+// Touches far off any screen are a script's mistake; the cap keeps the int conversion defined.
+constexpr double kMaxScreenCoordinate = 1e6;
+
+// The number as a float, false when a float cannot hold it.
+bool FiniteFloat(const automation::Json& j, float& out) {
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
+}
 
 std::int64_t SinceId(const automation::Json& c) {
   auto it = c.find("since");
@@ -30,11 +46,15 @@ void AddTouchCommand(automation::Driver& driver) {
       auto it = c.find(key);
       if (it == c.end() || !it->is_number()) return false;
       out = it->get<double>();
-      return true;
+      return std::abs(out) <= kMaxScreenCoordinate;
     };
     double id = 0, x = 0, y = 0;
-    if (!number("id", id) || !number("x", x) || !number("y", y))
-      return error = "\"id\", \"x\" and \"y\" (numbers) are required", false;
+    if (!number("id", id) || !number("x", x) || !number("y", y) || id != std::floor(id))
+      return error = fmt::format(
+                 "\"id\" (a whole number), \"x\" and \"y\" (numbers within "
+                 "+-{}) are required",
+                 kMaxScreenCoordinate),
+             false;
     auto phaseIt = c.find("phase");
     if (phaseIt == c.end() || !phaseIt->is_string()) return error = "\"phase\" is required", false;
     std::string phaseName = phaseIt->get<std::string>();
@@ -65,19 +85,22 @@ void AddRaycastCommand(automation::Driver& driver) {
       auto it = c.find(key);
       if (it == c.end() || !it->is_array() || it->size() != 3) return false;
       for (int i = 0; i < 3; ++i) {
-        if (!(*it)[i].is_number()) return false;
-        out[i] = (*it)[i].get<float>();
+        if (!(*it)[i].is_number() || !FiniteFloat((*it)[i], out[i])) return false;
       }
       return true;
     };
     Vec3 origin, direction;
     if (!vec("origin", origin) || !vec("direction", direction))
-      return error = "\"origin\" and \"direction\" ([x, y, z]) are required", false;
+      return error = "\"origin\" and \"direction\" ([x, y, z] of finite numbers) are required",
+             false;
     float maxDistance = Physics::kInfinity;
-    if (auto it = c.find("maxDistance"); it != c.end() && it->is_number())
-      maxDistance = it->get<float>();
+    if (auto it = c.find("maxDistance"); it != c.end()) {
+      if (!it->is_number() || !FiniteFloat(*it, maxDistance) || maxDistance < 0)
+        return error = "\"maxDistance\" must be a finite number >= 0", false;
+    }
     std::uint32_t mask = Physics::kAllLayers;
-    if (auto it = c.find("layers"); it != c.end() && it->is_array()) {
+    if (auto it = c.find("layers"); it != c.end()) {
+      if (!it->is_array()) return error = "\"layers\" must be a list of layer names", false;
       mask = 0;
       for (const auto& name : *it) {
         const int layer =
@@ -86,7 +109,11 @@ void AddRaycastCommand(automation::Driver& driver) {
         mask |= 1u << layer;
       }
     }
-    const bool triggers = c.value("triggers", false);
+    bool triggers = false;
+    if (auto it = c.find("triggers"); it != c.end()) {
+      if (!it->is_boolean()) return error = "\"triggers\" takes true or false", false;
+      triggers = it->get<bool>();
+    }
     RaycastHit hit;
     if (!Physics::Raycast(origin, direction, hit, maxDistance, mask,
                           triggers ? QueryTriggers::Collide : QueryTriggers::Ignore)) {
@@ -160,8 +187,9 @@ void AddHitCommand(automation::Driver& driver) {
     GameObject* target = world.FindByPath(it->get<std::string>());
     if (!target) return error = "no object at " + it->dump(), false;
     auto damage = c.find("damage");
-    if (damage == c.end() || !damage->is_number())
-      return error = "\"damage\" (a number) is required", false;
+    float amount = 0;
+    if (damage == c.end() || !damage->is_number() || !FiniteFloat(*damage, amount))
+      return error = "\"damage\" (a finite number) is required", false;
     GameObject* attacker = nullptr;
     if (auto a = c.find("attacker"); a != c.end()) {
       if (!a->is_string()) return error = "\"attacker\" is an object path", false;
@@ -170,7 +198,7 @@ void AddHitCommand(automation::Driver& driver) {
     }
     Hit hit;
     hit.Position = target->transform().position();
-    hit.Damage = damage->get<float>();
+    hit.Damage = amount;
     hit.Attacker.Set(attacker);
     hit.Target.Set(target);
     target->SendMessage(kOnHit, hit);
@@ -187,6 +215,7 @@ void AddAppCommands(automation::Driver& driver) {
   AddRaycastCommand(driver);
   AddEventCommands(driver);
   AddHitCommand(driver);
+  AddWarpCommand(driver);
 }
 
 }  // namespace lc

@@ -1,5 +1,7 @@
 #include "app/engine_host.h"
 
+#include <csignal>
+
 #include "engine/anim/anim_components.h"
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio_engine.h"
@@ -9,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/data/content.h"
 #include "engine/data/project_file.h"
@@ -76,6 +79,9 @@ EngineHost::~EngineHost() {
 }
 
 bool EngineHost::Start(const HostOptions& options, std::string& error) {
+  // Past a file-size limit (ulimit -f) a write fails with EFBIG instead of killing the game; the
+  // save database reports it as a failed write like a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
   const store::DataPaths paths = store::DataPaths::FromEnvironment(options.dataDir);
   log::SetFile(paths.state / "lastcall.log");
 
@@ -95,6 +101,12 @@ bool EngineHost::Start(const HostOptions& options, std::string& error) {
   impl_->save = store::SaveServices::Open(paths.data, error);
   if (!impl_->save) return false;
   impl_->platform = std::make_unique<platform::PlatformServices>(impl_->save.get());
+  // Said once when saving stops working (the log line is the database's own), not per frame.
+  impl_->save->database().SetWriteListener([platform =
+                                                impl_->platform.get()](const std::string& problem) {
+    if (!problem.empty())
+      platform->ShowToast("Progress is not being saved: " + problem, Time::realtimeSinceStartup());
+  });
   impl_->localization = std::make_unique<LocalizationService>(content, &impl_->save->prefs());
   if (const auto services = content / "config" / "services.json";
       std::filesystem::exists(services)) {
@@ -175,12 +187,12 @@ const std::filesystem::path& EngineHost::contentDir() const {
 }
 
 void EngineHost::FlushEvents() {
-  impl_->save->events().Flush();
+  impl_->save->EndOfFrame();
 }
 
 void EngineHost::Step(float dt) {
   impl_->world->Step(dt);
-  impl_->save->events().Flush();
+  impl_->save->EndOfFrame();
 }
 
 }  // namespace lc

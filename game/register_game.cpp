@@ -5,6 +5,7 @@
 #include "game/controls/register_controls.h"
 #include "game/controls/register_controls_input.h"
 #include "game/core/register_core.h"
+#include "game/cqc/register_cqc.h"
 #include "game/frontend/register_settings.h"
 #include "game/hud/register_hud.h"
 #include "game/localization/register_localization_game.h"
@@ -31,6 +32,7 @@ void RegisterGameComponents() {
   RegisterAIComponents();
   RegisterSpawnerComponents();
   RegisterHudComponents();
+  RegisterCQCComponents();
   RegisterSettingsComponents();
 }
 

@@ -13,6 +13,8 @@ void Animation::Reflect(TypeBuilder<Animation>& t) {
   t.Field("clips", &Animation::clips, "the clips this object can play");
   t.Field("clip", &Animation::clip, "default clip name; the first clip when empty");
   t.Field("playAutomatically", &Animation::playAutomatically, "play the default clip on enable");
+  t.Field("unscaledTime", &Animation::unscaledTime,
+          "advance by real time, whatever the time scale");
   t.Method("Stop", static_cast<void (Animation::*)()>(&Animation::Stop));
 }
 

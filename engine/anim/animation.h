@@ -1,8 +1,9 @@
 #pragma once
 // Clip animations: named clips that play on the object and its children (kill markers,
 // footprints, HUD panels). One clip plays at a time; the AnimationSystem advances it in
-// OnAnimate (frame stage 6) by the scaled frame time. A clip that does not loop holds its last
-// pose and stops at its end; Stop() keeps the pose where it is and rewinds.
+// OnAnimate (frame stage 6) by the scaled frame time, or by the real one with `unscaledTime`. A
+// clip that does not loop holds its last pose and stops at its end; Stop() keeps the pose where it
+// is and rewinds.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@ class Animation final : public Behaviour {
   std::vector<AnimationClip> clips;
   std::string clip;               // the default clip; the first one when empty
   bool playAutomatically = true;  // play the default clip when enabled
+  // Advances by real time: a HUD panel that opens while the world is slowed down.
+  bool unscaledTime = false;
 
   // Plays the default clip, or the named one. A clip already playing goes on where it is; any
   // other clip stops. False (and logged) for an unknown clip.

@@ -111,7 +111,7 @@ void AnimationSystem::Step(float scaledDt, float unscaledDt) {
   animators_.Walk([&](Animator& a) {
     a.Advance(a.updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDt : scaledDt);
   });
-  animations_.Walk([&](Animation& a) { a.Advance(scaledDt); });
+  animations_.Walk([&](Animation& a) { a.Advance(a.unscaledTime ? unscaledDt : scaledDt); });
 }
 
 void AnimationSystem::OnComponentDestroyed(Component& component) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/state_behaviour.h"
+#include "engine/core/json_text.h"
 
 namespace lc {
 
@@ -434,13 +435,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::ParseText(const st
                                                                         const std::string& fileName,
                                                                         std::string& error) {
   Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    // The message says line and column; drop the library's tag in front of it.
-    std::string what = e.what();
-    if (const auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-    error = fileName + ": " + what;
+  if (TextProblem problem; !ParseJson(text, root, problem)) {
+    error = DescribeProblem(fileName, problem);
     return nullptr;
   }
   return Parse(root, std::move(name), fileName, error);
@@ -448,14 +444,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::ParseText(const st
 
 std::shared_ptr<const AnimatorController> AnimatorController::LoadFile(
     const std::filesystem::path& file, std::string name, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot be read";
-    return nullptr;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseText(text.str(), std::move(name), file.string(), error);
+  std::string text;
+  if (!ReadDataFile(file, text, error)) return nullptr;
+  return ParseText(text, std::move(name), file.string(), error);
 }
 
 std::filesystem::path AnimatorController::PathIn(const std::filesystem::path& contentRoot,

@@ -1,5 +1,7 @@
 #include "engine/audio/sound_bank.h"
 
+#include "engine/core/json_text.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -172,18 +174,8 @@ bool ParseBank(const nlohmann::json& json, const std::string& fileName, BankDesc
 
 bool ReadBankFile(const std::filesystem::path& file, BankDescription& out, std::string& error) {
   const std::string name = file.generic_string();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return error = name + ": cannot be opened", false;
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   nlohmann::json json;
-  try {
-    json = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // e.what() reads "[json.exception.parse_error.101] parse error at line L, column C: ..."
-    std::string what = e.what();
-    if (const auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-    return error = name + ": " + what, false;
-  }
+  if (!ReadJsonDataFile(file, json, error)) return false;
   if (!ParseBank(json, name, out, error)) return false;
   out.file = file;
   return true;

@@ -1,7 +1,15 @@
 #include "engine/automation/driver.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include <fmt/format.h>
+
 #include "engine/core/component_type.h"
 #include "engine/core/field_codec.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/data/content.h"
 #include "engine/data/scene_manager.h"
@@ -90,8 +98,13 @@ void Driver::AddBuiltins() {
   AddCommand("step", [this](const Json& c, Json& a, std::string& error) {
     long frames = 1;
     if (auto it = c.find("frames"); it != c.end()) {
-      if (!it->is_number_integer() || it->get<long>() < 0)
-        return error = "\"frames\" must be a whole number >= 0", false;
+      if (!it->is_number_integer() || (!it->is_number_unsigned() && it->get<long>() < 0) ||
+          it->get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxStepFrames))
+        return error = fmt::format(
+                   "\"frames\" must be a whole number from 0 to {} (step longer "
+                   "runs in several commands)",
+                   kMaxStepFrames),
+               false;
       frames = it->get<long>();
     }
     for (long i = 0; i < frames && !quit_; ++i) step_();
@@ -102,6 +115,7 @@ void Driver::AddBuiltins() {
   AddCommand("load_scene", [this](const Json& c, Json& a, std::string& error) {
     const std::string name = RequireString(c, "name", error);
     if (!error.empty()) return false;
+    if (!data::Content::Current().CheckSceneName(name, error)) return false;
     if (!data::SceneManager::Current().LoadSceneNow(name, error)) return false;
     a["scene"] = name;
     return true;
@@ -113,15 +127,30 @@ void Driver::AddBuiltins() {
     if (!prefs) return error = "no save database is open", false;
     auto v = c.find("value");
     if (v == c.end()) return error = "\"value\" is required", false;
+    bool stored = false;
     if (v->is_number_integer()) {
-      prefs->SetInt(key, v->get<int>());
+      const bool fits = v->is_number_unsigned() ? std::in_range<int>(v->get<std::uint64_t>())
+                                                : std::in_range<int>(v->get<std::int64_t>());
+      if (!fits)
+        return error =
+                   fmt::format("\"value\" {} is out of a setting's range ({} to {})", v->dump(),
+                               std::numeric_limits<int>::min(), std::numeric_limits<int>::max()),
+               false;
+      stored = prefs->SetInt(key, v->get<int>());
     } else if (v->is_number_float()) {
-      prefs->SetFloat(key, v->get<float>());
+      const double number = v->get<double>();
+      if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max())
+        return error =
+                   fmt::format("\"value\" {} is not a finite number a setting can hold", v->dump()),
+               false;
+      stored = prefs->SetFloat(key, static_cast<float>(number));
     } else if (v->is_string()) {
-      prefs->SetString(key, v->get<std::string>());
+      stored = prefs->SetString(key, v->get<std::string>());
     } else {
       return error = "\"value\" must be a number or a text", false;
     }
+    if (!stored)
+      return error = "the setting was not saved: " + store::SaveServices::WriteProblem(), false;
     return true;
   });
   AddCommand("get_pref", [](const Json& c, Json& a, std::string& error) {
@@ -234,9 +263,15 @@ void Driver::AddBuiltins() {
 
 std::string Driver::Execute(const std::string& line) {
   Json answer = Json::object();
-  Json command = Json::parse(line, nullptr, false);
+  Json command;
   std::string error;
-  if (command.is_discarded() || !command.is_object()) {
+  TextProblem problem;
+  if (line.size() > kMaxLineBytes) {
+    error = fmt::format("a command line is at most {} bytes", kMaxLineBytes);
+  } else if (!ParseJson(line, command, problem)) {
+    error = fmt::format("a command is one JSON object per line (column {}: {})", problem.column,
+                        problem.message);
+  } else if (!command.is_object()) {
     error = "a command is one JSON object per line";
   } else if (!command.contains("cmd") || !command["cmd"].is_string()) {
     error = "\"cmd\" (a text) is required";
@@ -247,17 +282,38 @@ std::string Driver::Execute(const std::string& line) {
       error = "unknown command \"" + name + "\"";
     } else {
       answer["ok"] = true;
-      if (!it->second(command, answer, error) && error.empty()) error = "failed";
+      try {
+        if (!it->second(command, answer, error) && error.empty()) error = "failed";
+      } catch (const nlohmann::json::exception& e) {
+        // A value of a type the command did not check for: the command's fault, not the game's.
+        error = fmt::format("\"{}\": a value has the wrong type ({})", name, e.what());
+      }
     }
   }
   if (!error.empty()) answer = Json{{"ok", false}, {"error", error}};
   return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+bool Driver::ReadLine(std::istream& in, std::string& line) {
+  // By hand rather than getline: a script that never sends a newline must not make the driver
+  // hold gigabytes. Past the limit the rest of the line is read and dropped.
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  bool any = false;
+  for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() <= kMaxLineBytes) line.push_back(static_cast<char>(c));
+  }
+  in.setstate(std::ios::eofbit);
+  return any;
+}
+
 int Driver::Run(std::istream& in, std::ostream& out) {
   std::string line;
-  while (!quit_ && std::getline(in, line)) {
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+  while (!quit_ && ReadLine(in, line)) {
+    const bool blank = line.find_first_not_of(" \t\r") == std::string::npos;
+    if (blank && line.size() <= kMaxLineBytes) continue;
     out << Execute(line) << '\n';
     out.flush();
   }

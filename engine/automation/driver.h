@@ -24,6 +24,12 @@ class Driver {
   // the answer into {"ok": false, "error": error}.
   using Command = std::function<bool(const Json& command, Json& answer, std::string& error)>;
 
+  // One "step" runs at most this many frames (ten minutes of game at 60 per second), so a
+  // command cannot hold the driver for long; a script steps further in several commands.
+  static constexpr long kMaxStepFrames = 36000;
+  // The longest command line; a longer one is answered with an error and skipped.
+  static constexpr std::size_t kMaxLineBytes = 1u << 20;
+
   // `step` runs one frame; the driver calls it for "step" and counts frames.
   Driver(World& world, std::function<void()> step);
 
@@ -39,6 +45,7 @@ class Driver {
 
  private:
   void AddBuiltins();
+  static bool ReadLine(std::istream& in, std::string& line);
   World& world_;
   std::function<void()> step_;
   std::map<std::string, Command, std::less<>> commands_;

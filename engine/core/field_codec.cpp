@@ -39,7 +39,12 @@ bool ReadFloats(const Json& j, float* out, int n, std::string& err) {
       err = "item " + std::to_string(i) + " is " + JsonTypeName(j[i]) + ", not a number";
       return false;
     }
-    out[i] = j[i].get<float>();
+    const double d = j[i].get<double>();
+    if (std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+      err = "item " + std::to_string(i) + ": " + j[i].dump() + " is beyond the range of a float";
+      return false;
+    }
+    out[i] = static_cast<float>(d);
   }
   return true;
 }

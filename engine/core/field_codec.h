@@ -129,7 +129,13 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static constexpr const char* kTypeName = "number";
   static bool Read(const Json& j, T& out, FieldReadContext&, std::string& err) {
     if (!j.is_number()) return err = "expected a number, found " + JsonTypeName(j), false;
-    out = j.get<T>();
+    // A double's range is the parser's to check; a float's is ours (1e300 would become inf).
+    const double d = j.get<double>();
+    if (std::abs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+      return err =
+                 JsonText(j) + " is beyond the range of a " + (sizeof(T) == 4 ? "float" : "double"),
+             false;
+    out = static_cast<T>(d);
     return true;
   }
   static Json Write(const T& v, FieldWriteContext&) { return v; }

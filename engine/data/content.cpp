@@ -54,6 +54,25 @@ std::shared_ptr<const Asset> Content::Load(std::string_view kind, std::string_vi
   return asset;
 }
 
+bool Content::CheckSceneName(std::string_view name, std::string& error) const {
+  const bool plain = !name.empty() && name.front() != '.' &&
+                     name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+  if (!plain) {
+    error = "\"" + std::string(name) +
+            "\" is not a scene name (a scene is named by its file in content/scenes, without "
+            "folders or extension)";
+    return false;
+  }
+  std::error_code ec;
+  // Something else by that name (a folder) is left to the reader, which says what it is.
+  if (!std::filesystem::exists(ScenePath(name), ec)) {
+    error = "the project has no scene \"" + std::string(name) + "\" (no file " +
+            ScenePath(name).string() + ")";
+    return false;
+  }
+  return true;
+}
+
 std::filesystem::path Content::ScenePath(std::string_view name) const {
   return root_ / "scenes" / (std::string(name) + ".json");
 }

@@ -32,6 +32,9 @@ class Content {
                                     std::string& error);
   void ClearCache() { cache_.clear(); }
 
+  // A scene is named by its file in content/scenes, without folders or extension; false with
+  // `error` set for any other name ("../x", "/tmp/x", "a/b") or a scene that is not there.
+  bool CheckSceneName(std::string_view name, std::string& error) const;
   std::filesystem::path ScenePath(std::string_view name) const;
   std::filesystem::path PrefabPath(std::string_view name) const;
 

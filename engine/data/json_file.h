@@ -1,5 +1,6 @@
 #pragma once
-// Reading JSON data files with errors that say where: "file:line:column: what".
+// Reading JSON data files with errors that say where: "file:line:column: what" (see
+// engine/core/json_text.h for the limits).
 #include <filesystem>
 #include <string>
 

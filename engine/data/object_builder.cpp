@@ -1,5 +1,7 @@
 #include "engine/data/object_builder.h"
 
+#include <algorithm>
+
 #include "engine/core/component_type.h"
 #include "engine/core/field_codec.h"
 #include "engine/core/project_settings.h"
@@ -90,7 +92,12 @@ bool ObjectBuilder::ApplyCommon(GameObject& go, const Json& d, const std::string
   }
   if (auto it = d.find("layer"); it != d.end()) {
     int layer = -1;
-    if (it->is_number_integer()) layer = it->get<int>();
+    if (it->is_number_unsigned()) {
+      layer = it->get<std::uint64_t>() <= 31 ? static_cast<int>(it->get<std::uint64_t>()) : -1;
+    } else if (it->is_number_integer()) {
+      const std::int64_t number = it->get<std::int64_t>();
+      layer = number >= 0 && number <= 31 ? static_cast<int>(number) : -1;
+    }
     if (it->is_string()) layer = ProjectSettings::Current().NameToLayer(it->get<std::string>());
     if (layer < 0 || layer > 31)
       return Fail(file, &go, "", "",
@@ -205,14 +212,25 @@ GameObject* ObjectBuilder::BuildInto(const Json& d, Transform* parent, GameObjec
            "\"prefab\" must be a prefab name");
       return nullptr;
     }
+    const std::string prefabName = it->get<std::string>();
+    if (std::find(prefabChain_.begin(), prefabChain_.end(), prefabName) != prefabChain_.end()) {
+      std::string chain;
+      for (const std::string& p : prefabChain_) chain += "\"" + p + "\" -> ";
+      Fail(
+          file, parent ? &parent->gameObject() : nullptr, "", "",
+          "the prefab \"" + prefabName + "\" includes itself: " + chain + "\"" + prefabName + "\"");
+      return nullptr;
+    }
     std::string err;
-    auto asset = Content::Current().Load(Prefab::kAssetKind, it->get<std::string>(), err);
+    auto asset = Content::Current().Load(Prefab::kAssetKind, prefabName, err);
     auto prefab = std::dynamic_pointer_cast<const Prefab>(asset);
     if (!prefab) {
       Fail(file, parent ? &parent->gameObject() : nullptr, "", "", err);
       return nullptr;
     }
+    prefabChain_.push_back(prefabName);
     go = BuildInto(prefab->root(), parent, nullptr, prefab->file());
+    prefabChain_.pop_back();
     if (!go) return nullptr;
     // The prefab's own stored state applies unless the instance says otherwise (a root was
     // switched off for building: its stored state is the one recorded with it).
@@ -229,12 +247,21 @@ GameObject* ObjectBuilder::BuildInto(const Json& d, Transform* parent, GameObjec
           Fail(file, go, "", "", "override of a missing child \"" + o.key() + "\"");
           return nullptr;
         }
+        if (!o->is_object()) {
+          Fail(file, &t->gameObject(), "", "",
+               "\"overrides\": \"" + o.key() + "\" must map component types to fields");
+          return nullptr;
+        }
         for (auto c = o->begin(); c != o->end(); ++c) {
           const ComponentType* type = ComponentRegistry::Instance().Find(c.key());
           Component* comp = type ? t->gameObject().GetComponent(*type) : nullptr;
           if (!comp) {
             Fail(file, &t->gameObject(), c.key(), "",
                  "override of a component the object does not have");
+            return nullptr;
+          }
+          if (!c->is_object()) {
+            Fail(file, &t->gameObject(), c.key(), "", "an override lists fields in an object");
             return nullptr;
           }
           if (!ApplyFields(*comp, c.value(), localRoot, file)) return nullptr;

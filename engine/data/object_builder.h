@@ -61,6 +61,7 @@ class ObjectBuilder {
   int built_ = 0;
   std::vector<std::pair<Ref<GameObject>, bool>> roots_;  // built roots and their stored state
   std::vector<std::unique_ptr<Pending>> pending_;
+  std::vector<std::string> prefabChain_;  // the prefabs being built, outermost first
 };
 
 // The description of a live object tree, as a copy would be built from.

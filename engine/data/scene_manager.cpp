@@ -80,7 +80,7 @@ bool SceneManager::Start(Job& job) {
   }
   const auto path = Content::Current().ScenePath(job.name);
   std::string error;
-  if (!ReadJsonFile(path, job.file, error)) {
+  if (!Content::Current().CheckSceneName(job.name, error) || !ReadJsonFile(path, job.file, error)) {
     Fail(job, error);
     return false;
   }

@@ -62,6 +62,9 @@ class Input {
   static int Scancode(std::string_view name);
   // Escape or the system back button went down this frame (pause in a match, back in menus).
   bool backPressed() const { return backPressed_; }
+  // Another "back" of this frame (a gamepad's), for the readers of backPressed() in this frame;
+  // called in stage 1, after the InputSystem.
+  void PressBack() { backPressed_ = true; }
 
   // ---- sources: all take effect on the next frame ----
   // The window runner's event listener.

@@ -132,15 +132,18 @@ TextTable ParseTextTableCsv(std::string_view text, std::vector<TableProblem>& pr
   Record record;
   std::string error;
   bool headerRead = false;
+  bool anyRow = false;  // a row after the header, parsed or not
   while (!reader.AtEnd()) {
     error.clear();
     const bool ok = reader.Next(record, error);
     if (!ok) problems.push_back({record.line, error + "; the row is skipped"});
     if (!headerRead) {  // the header is the first row, whether or not it parses
-      headerRead = true;
+      headerRead = !IsBlank(record) || !ok;
       continue;
     }
-    if (!ok || IsBlank(record)) continue;
+    if (ok && IsBlank(record)) continue;
+    anyRow = true;
+    if (!ok) continue;
     const std::string& key = record.fields[0];
     if (key.empty()) {
       problems.push_back({record.line, "the row has no key in its first column; it is skipped"});
@@ -162,6 +165,12 @@ TextTable ParseTextTableCsv(std::string_view text, std::vector<TableProblem>& pr
     }
     table.insert_or_assign(key, std::move(value));
   }
+  // An empty table is most often a file cut short or exported from the wrong sheet: every text
+  // would read as a missing key, so it is said rather than taken quietly.
+  if (!headerRead)
+    problems.push_back({1, "the table is empty: no header row and no texts"});
+  else if (!anyRow)
+    problems.push_back({1, "the table has only its header row and no texts"});
   return table;
 }
 

@@ -143,6 +143,18 @@ bool BuildNavMeshData(const std::vector<Vec3>& vertices, const std::vector<int>&
   cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : cfg.cs * s.detailSampleDistance;
   cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
   rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+  // Counted in doubles before Recast counts them in ints: a vertex a million metres out would
+  // overflow its grid size and have the height field ask for terabytes.
+  const double cellsX = (double(cfg.bmax[0]) - cfg.bmin[0]) / cfg.cs + 1;
+  const double cellsZ = (double(cfg.bmax[2]) - cfg.bmin[2]) / cfg.cs + 1;
+  if (cellsX * cellsZ > double(s.maxGridCells))
+    return Fail(r, fmt::format("navigation bake: bad data: the geometry spans {:.6g} x {:.6g} m "
+                               "(from ({:.6g}, {:.6g}, {:.6g}) to ({:.6g}, {:.6g}, {:.6g})), "
+                               "{:.3g} cells at cellSize {}, more than maxGridCells {} (a vertex "
+                               "far outside the level? else raise cellSize or maxGridCells)",
+                               double(cfg.bmax[0]) - cfg.bmin[0], double(cfg.bmax[2]) - cfg.bmin[2],
+                               cfg.bmin[0], cfg.bmin[1], cfg.bmin[2], cfg.bmax[0], cfg.bmax[1],
+                               cfg.bmax[2], cellsX * cellsZ, cfg.cs, s.maxGridCells));
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
   if (static_cast<long long>(cfg.width) * cfg.height > s.maxGridCells)
     return Fail(r, fmt::format("navigation bake: the level is {}x{} cells at cellSize {}; raise "

@@ -91,9 +91,12 @@ void EventLog::AppendSocial(std::string_view tag, std::string_view content,
 }
 
 bool EventLog::Flush() {
-  if (dropped_ > 0) {
-    log::Error("event log: the save database refused writes and {} events were dropped", dropped_);
-    dropped_ = 0;
+  if (dropped_ > 0 && !dropReported_) {
+    log::Error(
+        "event log: {} events are queued and the save database refuses writes; newer "
+        "events are dropped until it takes them again",
+        kMaxQueued);
+    dropReported_ = true;
   }
   if (analytics_.count == 0 && social_.count == 0) return true;
   const bool written = database_.Transact(SaveDatabase::Durability::Normal, [&] {
@@ -122,7 +125,11 @@ bool EventLog::Flush() {
     return false;
   }
   if (failing_) log::Info("event log: writing works again");
+  if (dropped_ > 0)
+    log::Warn("event log: {} events were dropped while the save database refused writes", dropped_);
   failing_ = false;
+  dropped_ = 0;
+  dropReported_ = false;
   analytics_.count = 0;
   social_.count = 0;
   return true;

@@ -83,6 +83,7 @@ class EventLog {
   std::unique_ptr<detail::Statement> insertSocial_;
   std::size_t dropped_ = 0;
   bool failing_ = false;  // so a broken disk logs once, not once per frame
+  bool dropReported_ = false;
 };
 
 }  // namespace lc::store

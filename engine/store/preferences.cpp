@@ -63,35 +63,52 @@ float Preferences::GetFloat(std::string_view key, float defaultValue) const {
   return ec == std::errc() && stop == end ? value : defaultValue;
 }
 
-void Preferences::SetInt(std::string_view key, int value) {
-  Set(key, value);
+bool Preferences::SetInt(std::string_view key, int value) {
+  return Set(key, value);
 }
 
-void Preferences::SetString(std::string_view key, std::string_view value) {
+bool Preferences::SetString(std::string_view key, std::string_view value) {
   auto it = cache_.find(key);
   if (it != cache_.end() && it->second.stored) {
     // Checked before building a Value so an unchanged per-frame Set costs no allocation.
     const std::string* held = std::get_if<std::string>(&it->second.value);
-    if (held && *held == value) return;
+    if (held && *held == value) return true;
   }
-  Set(key, std::string(value));
+  return Set(key, std::string(value));
 }
 
-void Preferences::SetFloat(std::string_view key, float value) {
+bool Preferences::SetFloat(std::string_view key, float value) {
   char text[32];
   // Shortest round-trip form; "nan" and "inf" read back through from_chars too.
   auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  SetString(key, std::string_view(text, static_cast<std::size_t>(end - text)));
+  return SetString(key, std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
-void Preferences::Set(std::string_view key, Value value) {
+bool Preferences::Set(std::string_view key, Value value) {
   auto it = cache_.find(key);
-  if (it != cache_.end() && it->second.stored && it->second.value == value) return;
+  if (it != cache_.end() && it->second.stored && it->second.value == value) return true;
   const bool stored = Write(key, value);
   if (it == cache_.end())
     cache_.emplace(std::string(key), Entry{std::move(value), stored});
   else
     it->second = Entry{std::move(value), stored};
+  return stored;
+}
+
+std::size_t Preferences::unsavedCount() const {
+  std::size_t count = 0;
+  for (const auto& [key, entry] : cache_) count += entry.stored ? 0 : 1;
+  return count;
+}
+
+bool Preferences::RetryUnsaved() {
+  for (auto& [key, entry] : cache_) {
+    if (entry.stored) continue;
+    entry.stored = Write(key, entry.value);
+    // One refusal says the database still refuses: the rest waits for the next try.
+    if (!entry.stored) return false;
+  }
+  return true;
 }
 
 bool Preferences::Write(std::string_view key, const Value& value) {
@@ -106,19 +123,25 @@ bool Preferences::Write(std::string_view key, const Value& value) {
   return database_.Transact(SaveDatabase::Durability::Full, [&] { return write.Run(); });
 }
 
-void Preferences::DeleteKey(std::string_view key) {
+bool Preferences::DeleteKey(std::string_view key) {
   auto it = cache_.find(key);
-  if (it == cache_.end()) return;
+  if (it == cache_.end()) return true;
   detail::Statement erase(database_.Handle(), "DELETE FROM preferences WHERE key = ?1");
   erase.BindText(1, key);
-  database_.Transact(SaveDatabase::Durability::Full, [&] { return erase.Run(); });
+  // A delete that did not reach the disk leaves the key as it is, in memory too: the next start
+  // would find it again.
+  if (!database_.Transact(SaveDatabase::Durability::Full, [&] { return erase.Run(); }))
+    return false;
   cache_.erase(it);
+  return true;
 }
 
-void Preferences::DeleteAll() {
+bool Preferences::DeleteAll() {
   detail::Statement erase(database_.Handle(), "DELETE FROM preferences");
-  database_.Transact(SaveDatabase::Durability::Full, [&] { return erase.Run(); });
+  if (!database_.Transact(SaveDatabase::Durability::Full, [&] { return erase.Run(); }))
+    return false;
   cache_.clear();
+  return true;
 }
 
 }  // namespace lc::store

@@ -1,8 +1,9 @@
 #pragma once
 // Player settings: integer and text values by key. Reads come from memory; every change is on the
 // disk (its own transaction, fully synced) by the time the call returns, so a crash, a kill or a
-// power cut right after a Set keeps it. A failed write is logged and the value still holds for
-// this run.
+// power cut right after a Set keeps it. A Set whose write did not reach the disk answers false;
+// the value still holds for this run and RetryUnsaved() writes it once the database takes writes
+// again.
 #include <functional>
 #include <map>
 #include <string>
@@ -26,14 +27,20 @@ class Preferences {
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
 
-  // Setting a key to the value it already holds writes nothing.
-  void SetInt(std::string_view key, int value);
-  void SetString(std::string_view key, std::string_view value);
+  // True once the value is on the disk. Setting a key to the value it already holds (and has
+  // stored) writes nothing.
+  bool SetInt(std::string_view key, int value);
+  bool SetString(std::string_view key, std::string_view value);
   // Stored as the shortest text that reads back to the same float.
-  void SetFloat(std::string_view key, float value);
+  bool SetFloat(std::string_view key, float value);
 
-  void DeleteKey(std::string_view key);
-  void DeleteAll();
+  bool DeleteKey(std::string_view key);
+  bool DeleteAll();
+
+  // Values whose write failed, not yet on the disk.
+  std::size_t unsavedCount() const;
+  // Writes them again; true when none is left unsaved.
+  bool RetryUnsaved();
 
  private:
   using Value = std::variant<int, std::string>;
@@ -42,7 +49,7 @@ class Preferences {
     bool stored = true;  // false after a failed write, so setting the same value tries again
   };
 
-  void Set(std::string_view key, Value value);
+  bool Set(std::string_view key, Value value);
   bool Write(std::string_view key, const Value& value);
 
   SaveDatabase& database_;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/store/sqlite_memory.h"
 #include "engine/store/sqlite_statement.h"
 #include "engine/store/wal_checkpointer.h"
+#include "engine/store/write_problem.h"
 
 namespace lc::store {
 namespace {
@@ -78,6 +80,22 @@ bool IsContentError(int rc) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// A failure of the disk, the file system or another program's lock rather than of the SQL.
+bool IsMachineError(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Runs a query whose rows are single values. No statement object: a garbage file fails at
 // prepare, and that is an answer here, not something to log as an engine error.
 int QueryColumn(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
@@ -90,18 +108,22 @@ int QueryColumn(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
   return sqlite3_exec(db, sql, collect, &rows, nullptr);
 }
 
-Attempt FromError(sqlite3* db, int rc, std::string_view doing) {
+Attempt FromError(sqlite3* db, const std::filesystem::path& file, int rc, std::string_view doing) {
   if ((rc & 0xff) == SQLITE_NOTADB) return Refuse(Verdict::BadFile, "it is not an SQLite database");
   if (IsContentError(rc))
     return Refuse(Verdict::BadFile, fmt::format("it is damaged: {}", detail::ErrorText(db)));
-  return Refuse(Verdict::Failed, fmt::format("{}: {}", doing, detail::ErrorText(db)));
+  return Refuse(Verdict::Failed,
+                fmt::format("{}: {}", doing,
+                            detail::DescribeWriteFailure(
+                                file, {rc, sqlite3_system_errno(db), detail::ErrorText(db)})
+                                .full));
 }
 
 // Reads only, so a bad file keeps the bytes it had.
-Attempt Inspect(Connection db) {
+Attempt Inspect(Connection db, const std::filesystem::path& file) {
   std::vector<std::string> rows;
   if (int rc = QueryColumn(db.get(), "PRAGMA quick_check", rows); rc != SQLITE_OK)
-    return FromError(db.get(), rc, "reading it failed");
+    return FromError(db.get(), file, rc, "reading it failed");
   if (rows.size() != 1 || rows[0] != "ok") {
     std::string found;
     for (std::size_t i = 0; i < rows.size() && i < 3; ++i) found += (i ? "; " : "") + rows[i];
@@ -109,7 +131,7 @@ Attempt Inspect(Connection db) {
   }
 
   if (int rc = QueryColumn(db.get(), "PRAGMA user_version", rows); rc != SQLITE_OK)
-    return FromError(db.get(), rc, "reading its schema version failed");
+    return FromError(db.get(), file, rc, "reading its schema version failed");
   const int version = rows.empty() ? 0 : std::atoi(rows[0].c_str());
   if (version > SaveDatabase::kSchemaVersion)
     return Refuse(Verdict::BadFile,
@@ -118,7 +140,7 @@ Attempt Inspect(Connection db) {
 
   if (int rc = QueryColumn(db.get(), "SELECT name FROM sqlite_schema WHERE type = 'table'", rows);
       rc != SQLITE_OK)
-    return FromError(db.get(), rc, "reading its tables failed");
+    return FromError(db.get(), file, rc, "reading its tables failed");
   if (version == 0 && !rows.empty())
     return Refuse(Verdict::BadFile,
                   fmt::format("it holds another program's tables ({}, ...)", rows[0]));
@@ -130,10 +152,10 @@ Attempt Inspect(Connection db) {
   return {std::move(db), Verdict::Usable, {}};
 }
 
-Attempt Migrate(Connection db) {
+Attempt Migrate(Connection db, const std::filesystem::path& file) {
   std::vector<std::string> rows;
   if (int rc = QueryColumn(db.get(), "PRAGMA user_version", rows); rc != SQLITE_OK)
-    return FromError(db.get(), rc, "reading its schema version failed");
+    return FromError(db.get(), file, rc, "reading its schema version failed");
   const int from = rows.empty() ? 0 : std::atoi(rows[0].c_str());
   for (int version = from; version < SaveDatabase::kSchemaVersion; ++version) {
     // The version bump commits with the tables it describes, so a kill mid-way leaves either.
@@ -144,8 +166,8 @@ Attempt Migrate(Connection db) {
     int rc = sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, &message);
     sqlite3_free(message);
     if (rc != SQLITE_OK) {
-      Attempt failed =
-          FromError(db.get(), rc, fmt::format("upgrading it to schema {} failed", version + 1));
+      Attempt failed = FromError(db.get(), file, rc,
+                                 fmt::format("upgrading it to schema {} failed", version + 1));
       detail::Exec(db.get(), "ROLLBACK");
       return failed;
     }
@@ -159,28 +181,32 @@ Attempt TryOpen(const std::filesystem::path& file) {
       sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Connection db(raw);
   if (rc != SQLITE_OK)
-    return Refuse(Verdict::Failed, fmt::format("cannot open {}: {}", file.string(),
-                                               db ? detail::ErrorText(db.get()) : "out of memory"));
+    return Refuse(Verdict::Failed, fmt::format("cannot open it: {}",
+                                               db ? detail::DescribeWriteFailure(
+                                                        file, {rc, sqlite3_system_errno(db.get()),
+                                                               detail::ErrorText(db.get())})
+                                                        .full
+                                                  : "out of memory"));
   sqlite3_extended_result_codes(db.get(), 1);
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
   // Until the file is known good, closing must not checkpoint a WAL into it.
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-  Attempt inspected = Inspect(std::move(db));
+  Attempt inspected = Inspect(std::move(db), file);
   if (inspected.verdict != Verdict::Usable) return inspected;
   db = std::move(inspected.db);
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
   std::vector<std::string> rows;
   if (int wal = QueryColumn(db.get(), "PRAGMA journal_mode = WAL", rows); wal != SQLITE_OK)
-    return FromError(db.get(), wal, "switching it to WAL failed");
+    return FromError(db.get(), file, wal, "switching it to WAL failed");
   if (rows.empty() || rows[0] != "wal")
     log::Warn(
         "save database {}: WAL is not available here (journal mode {}); writes will be slower",
         file.string(), rows.empty() ? "?" : rows[0]);
   if (std::string error; !detail::Exec(db.get(), "PRAGMA synchronous = FULL", &error))
     return Refuse(Verdict::Failed, "setting synchronous mode failed: " + error);
-  return Migrate(std::move(db));
+  return Migrate(std::move(db), file);
 }
 
 std::string LocalTimestamp() {
@@ -249,6 +275,8 @@ struct SaveDatabase::Impl {
   Connection db;
   Durability synchronous = Durability::Full;  // what the connection is set to now
   std::string deviceId;
+  std::string writeProblem;  // why writes fail, while they do
+  std::function<void(const std::string&)> writeListener;
   // Prepared once: the event log opens a transaction in every frame that has events, and
   // parsing the SQL each time allocates.
   std::unique_ptr<detail::Statement> begin;
@@ -329,35 +357,74 @@ bool SaveDatabase::Begin(Durability durability) {
     const char* pragma = durability == Durability::Full ? "PRAGMA synchronous = FULL"
                                                         : "PRAGMA synchronous = NORMAL";
     if (!detail::Exec(Handle(), pragma, &error)) {
-      log::Error("save database: {} failed: {}", pragma, error);
+      NoteWriteFailed(sqlite3_extended_errcode(Handle()));
       return false;
     }
     impl_->synchronous = durability;
   }
   if (!impl_->begin)
     impl_->begin = std::make_unique<detail::Statement>(Handle(), "BEGIN IMMEDIATE");
-  if (!impl_->begin->Valid() || impl_->begin->Step() != SQLITE_DONE) {
-    log::Error("save database: cannot start a write: {}", detail::ErrorText(Handle()));
-    impl_->begin->Reset();
+  const int rc = impl_->begin->Valid() ? impl_->begin->Step() : sqlite3_errcode(Handle());
+  impl_->begin->Reset();
+  if (rc != SQLITE_DONE) {
+    NoteWriteFailed(rc);
     return false;
   }
-  impl_->begin->Reset();
   return true;
 }
 
 bool SaveDatabase::End(bool commit) {
   if (commit) {
     if (!impl_->commit) impl_->commit = std::make_unique<detail::Statement>(Handle(), "COMMIT");
-    const bool done = impl_->commit->Valid() && impl_->commit->Step() == SQLITE_DONE;
-    if (!done)
-      log::Error("save database: commit failed, the write is lost: {}",
-                 detail::ErrorText(Handle()));
+    const int rc = impl_->commit->Valid() ? impl_->commit->Step() : sqlite3_errcode(Handle());
     impl_->commit->Reset();
-    if (done) return true;
+    if (rc == SQLITE_DONE) {
+      NoteWriteWorked();
+      return true;
+    }
+    NoteWriteFailed(rc);
+  } else if (IsMachineError(sqlite3_extended_errcode(Handle()))) {
+    // The work itself failed at the disk (an insert that found it full).
+    NoteWriteFailed(sqlite3_extended_errcode(Handle()));
   }
   // After a failed COMMIT (busy, disk full) the transaction is still open.
   if (sqlite3_get_autocommit(Handle()) == 0) detail::Exec(Handle(), "ROLLBACK");
   return false;
+}
+
+void SaveDatabase::NoteWriteFailed(int rc) {
+  detail::WriteProblemText problem = detail::DescribeWriteFailure(
+      impl_->file, {rc, sqlite3_system_errno(Handle()), detail::ErrorText(Handle())});
+  const bool first = impl_->writeProblem.empty();
+  impl_->writeProblem = std::move(problem.full);
+  if (!first) return;  // still failing: said once already
+  log::Error(
+      "save database: a write failed: {}; changes are kept for this run and written when "
+      "the save database takes writes again",
+      impl_->writeProblem);
+  // While it fails, a write waits for no lock: the game retries on its own schedule instead.
+  sqlite3_busy_timeout(Handle(), 0);
+  if (impl_->writeListener) impl_->writeListener(problem.headline);
+}
+
+void SaveDatabase::NoteWriteWorked() {
+  if (impl_->writeProblem.empty()) return;
+  impl_->writeProblem.clear();
+  sqlite3_busy_timeout(Handle(), kBusyTimeoutMs);
+  log::Info("save database: writing works again");
+  if (impl_->writeListener) impl_->writeListener({});
+}
+
+bool SaveDatabase::writeFailing() const {
+  return !impl_->writeProblem.empty();
+}
+
+const std::string& SaveDatabase::writeProblem() const {
+  return impl_->writeProblem;
+}
+
+void SaveDatabase::SetWriteListener(std::function<void(const std::string&)> listener) {
+  impl_->writeListener = std::move(listener);
 }
 
 std::string SaveDatabase::DeviceUniqueIdentifier() {

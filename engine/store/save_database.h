@@ -12,6 +12,7 @@
 // Use from one thread. Preferences, EventLog and ScoreStore hold a reference to the database and
 // must be destroyed before it.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,15 @@ class SaveDatabase {
 
   const std::filesystem::path& File() const;
 
+  // While writes fail (full disk, locked file, file-size limit), why, in words for the player;
+  // empty while they succeed. The first failure logs once, later ones are silent until a write
+  // works again (logged once too).
+  bool writeFailing() const;
+  const std::string& writeProblem() const;
+  // Called with the problem's short form (no paths, for a toast) when writes start failing and
+  // with "" when they work again.
+  void SetWriteListener(std::function<void(const std::string& problem)> listener);
+
   // 32 lowercase hex characters, made from std::random_device on first use and kept in the file,
   // so it is the same on every run until the save is reset.
   std::string DeviceUniqueIdentifier();
@@ -81,6 +91,8 @@ class SaveDatabase {
   }
   bool Begin(Durability durability);
   bool End(bool commit);
+  void NoteWriteFailed(int rc);
+  void NoteWriteWorked();
 
   std::unique_ptr<Impl> impl_;
 };

@@ -1,6 +1,7 @@
 #include "engine/store/save_services.h"
 
 #include <cassert>
+#include <chrono>
 
 #include "engine/core/log.h"
 
@@ -32,6 +33,24 @@ SaveServices::~SaveServices() {
 
 SaveServices* SaveServices::Current() {
   return current;
+}
+
+std::string SaveServices::WriteProblem() {
+  if (!current) return "no save database is open";
+  const std::string& problem = current->database().writeProblem();
+  return problem.empty() ? std::string("the save database refused the write") : problem;
+}
+
+void SaveServices::EndOfFrame() {
+  if (!database_->writeFailing()) {
+    events_.Flush();
+    return;
+  }
+  const double now =
+      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  if (now - lastRetry_ < kRetrySeconds) return;
+  lastRetry_ = now;
+  if (prefs_.RetryUnsaved()) events_.Flush();
 }
 
 Preferences* CurrentPrefs() {

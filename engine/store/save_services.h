@@ -22,6 +22,15 @@ class SaveServices {
   SaveServices& operator=(const SaveServices&) = delete;
 
   static SaveServices* Current();
+  // Why the current database refuses writes ("the disk is full ..."), or a plain "no save
+  // database is open"; for messages after a failed write.
+  static std::string WriteProblem();
+
+  // The end of a frame: writes the frame's events. While writes fail, it tries again (events and
+  // unsaved settings) only every kRetrySeconds of real time, so a locked or full disk costs the
+  // frames nothing in between.
+  void EndOfFrame();
+  static constexpr double kRetrySeconds = 2.0;
 
   SaveDatabase& database() { return *database_; }
   Preferences& prefs() { return prefs_; }
@@ -33,6 +42,7 @@ class SaveServices {
   Preferences prefs_;
   EventLog events_;
   ScoreStore scores_;
+  double lastRetry_ = -1e300;  // steady-clock seconds of the last try while failing
 };
 
 // The current preferences; null when no save is open (game code then keeps defaults).

@@ -38,7 +38,13 @@ bool Statement::Run() {
   int rc;
   while ((rc = Step()) == SQLITE_ROW) {
   }
-  if (rc != SQLITE_DONE && stmt_)
+  // A full disk, a lock or a failing device is the database's to report, once, not each
+  // statement's each frame (see SaveDatabase::writeProblem).
+  const int primary = rc & 0xff;
+  const bool machine = primary == SQLITE_FULL || primary == SQLITE_IOERR ||
+                       primary == SQLITE_BUSY || primary == SQLITE_LOCKED ||
+                       primary == SQLITE_READONLY;
+  if (rc != SQLITE_DONE && stmt_ && !machine)
     log::Error("save database: \"{}\" failed: {}", sqlite3_sql(stmt_.get()),
                ErrorText(sqlite3_db_handle(stmt_.get())));
   Reset();

@@ -5,6 +5,10 @@
 // interactable: its own flag is off, it is disabled or inactive, or a canvas group above it is
 // not interactable. Its image still catches the press, so a press never falls through a
 // disabled button to what lies under it.
+//
+// A navigable button can be reached with the keyboard and a gamepad (ui_navigation.h); each
+// frame it tints its own graphic for its state: hovered by the mouse, selected, pressed, or not
+// interactable.
 #include <functional>
 #include <vector>
 
@@ -23,6 +27,9 @@ class Button : public Behaviour,
   static void Reflect(TypeBuilder<Button>& t);
 
   bool interactable = true;
+  // Reached by the arrow keys, Tab and the gamepad's pad, and pressed by Enter or A. Buttons of a
+  // running game's HUD are not: those keys play the game.
+  bool navigable = true;
   std::vector<ButtonBinding> onClick;
   std::vector<ButtonBinding> onPointerDown;
 
@@ -39,7 +46,8 @@ class Button : public Behaviour,
   void OnPointerDown(const ui::PointerEvent& e) override;
   void OnPointerUp(const ui::PointerEvent& e) override;
   void OnPointerClick(const ui::PointerEvent& e) override;
-  void OnDisable() override { pressed_ = 0; }
+  void OnDisable() override;
+  void LateUpdate() override;
 
  private:
   void Press() { Click(); }

@@ -115,7 +115,7 @@ struct CanvasRenderSystem::Impl final : ui::Overlay::Backend {
   }
 
   void DrawImage(const Image& image, float alpha, const Mat4& toWorld, const ui::Rect& rect) {
-    Vec4 color = image.color;
+    Vec4 color = glm::min(image.color * image.tint, Vec4(1));
     color.a *= alpha;
     if (color.a <= 0) return;
     const Sprite* sprite = image.spriteOrNull();
@@ -161,7 +161,7 @@ struct CanvasRenderSystem::Impl final : ui::Overlay::Backend {
     in.lineSpacing = text.lineSpacing;
     in.bestFit = text.bestFit;
     in.minSize = float(text.minSize);
-    in.color = text.color;
+    in.color = glm::min(text.color * text.tint, Vec4(1));
     in.rect = rect;
     in.pixelsPerUnit = glm::length(Vec3(toWorld[0]));
     DrawGlyphs(in, toWorld, alpha);

@@ -19,6 +19,9 @@ class Graphic : public Behaviour {
   Vec4 color{1, 1, 1, 1};
   // Presses on this graphic are caught (and do not reach what lies under it).
   bool raycastTarget = true;
+  // Multiplies `color` when drawn: the look a button gives its graphic while it is hovered,
+  // selected or pressed, kept apart so code that sets `color` never fights it. Not data.
+  Vec4 tint{1, 1, 1, 1};
 
   RectTransform* rectTransform() const;
   // The root canvas that draws it, or null when it is not under one.

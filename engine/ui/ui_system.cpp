@@ -141,6 +141,7 @@ void UiSystem::NoteLayoutPass(const std::vector<Canvas*>& roots) {
 void UiSystem::OnInput() {
   overlay_.BeginFrame();
   LayoutNow();
+  if (EventSystem* events = eventSystem()) events->Navigate();
 }
 
 Graphic* UiSystem::Raycast(Vec2 pixel) {

@@ -1,4 +1,5 @@
 #include "game/autoplay/autoplay_bot.h"
+#include "game/cqc/cqc_entry.h"
 
 #include <algorithm>
 
@@ -10,6 +11,7 @@
 #include "game/autoplay/bot_walker.h"
 #include "game/controls/aiming_base.h"
 #include "game/controls/movement_base.h"
+#include "game/cqc/cqc_entry.h"
 #include "game/core/game_manager.h"
 #include "game/motor/character_health.h"
 #include "game/motor/character_motor.h"
@@ -112,6 +114,8 @@ void AutoplayBot::Tick() {
   if (s.options.keepPlayerAlive)
     if (CharacterHealth* h = s.health.Get()) h->MaxHealth = h->Health = kUnbeatableHealth;
 
+  // A close-quarters takedown is a kill too: a bot holding its fire lets enemies reach it.
+  if (auto* entry = view.player->GetComponent<CQCEntry>()) entry->SetEnabled(!s.options.holdFire);
   if (s.options.holdFire)
     s.shooter.Stop();
   else

@@ -19,7 +19,8 @@ struct AutoplayOptions {
   std::uint32_t seed = 1;
   // Benchmark switches, never on in a real run. keepPlayerAlive keeps the player's health far
   // above any hit, so a match lasts as long as the benchmark needs; holdFire keeps the trigger
-  // finger off the screen (the bot still walks), so the field fills up to the spawner's cap.
+  // finger off the screen (the bot still walks) and keeps enemies that reach the player out of
+  // close quarters, so the field fills up to the spawner's cap.
   bool keepPlayerAlive = false;
   bool holdFire = false;
 };

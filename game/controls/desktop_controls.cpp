@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
@@ -122,16 +122,9 @@ KeyBindings KeyBindings::Load(const std::filesystem::path& file,
                               std::vector<std::string>& problems) {
   KeyBindings b = Defaults();
   const std::string name = file.string();
-  std::ifstream in(file);
-  if (!in) {
-    problems.push_back(name + ": cannot be read; the default bindings are used");
-    return b;
-  }
   nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    problems.push_back(name + ": not valid JSON (" + e.what() + "); the default bindings are used");
+  if (std::string error; !ReadJsonDataFile(file, root, error)) {
+    problems.push_back(error + "; the default bindings are used");
     return b;
   }
   if (!root.is_object()) {

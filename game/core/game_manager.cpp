@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/audio/audio_snapshot_manager.h"
 #include "game/core/game_mode.h"
+#include "game/core/match_resume_listener.h"
 #include "game/core/match_text_targets.h"
 #include "game/services/analytics_event.h"
 
@@ -278,6 +279,7 @@ void GameManager::PauseCallback() {
     SetActive(PausePanel, false);
     ToggleHudItems(true);
     StopPauseSnapshot();
+    TellResumed();
   }
 }
 
@@ -292,7 +294,13 @@ void GameManager::QuickstartCallback() {
     SetActive(QuickstartPanel, false);
     ToggleHudItems(true);
     StopPauseSnapshot();
+    TellResumed();
   }
+}
+
+void GameManager::TellResumed() {
+  if (auto* listener = World::Current().FindObjectOfType<MatchResumeListener>())
+    listener->OnMatchResumed();
 }
 
 Routine GameManager::ShowQuickStart() {

@@ -10,7 +10,8 @@
 // Pause and quick start share one paused flag: while either panel holds the game, the next press
 // of either button resumes. Escape (or the system back button) toggles the pause and closes the
 // quick-start panel; losing the window's focus pauses a running match, and regaining it leaves
-// the match paused for the player to resume.
+// the match paused for the player to resume. A resume gives a running close-quarters encounter
+// back its own time scale and HUD (match_resume_listener.h).
 //
 // A change of orientation or HUD layout from the pause panel reshapes the live layout into the
 // one the settings now choose (hud_placement.h): the objects stay, only their places change.
@@ -100,6 +101,9 @@ class GameManager : public Behaviour, public LayoutSettingsListener {
   void HandOutTexts();
   // Pauses a match that is running: not paused, not showing its results.
   void PauseIfRunning();
+  // A mode that holds the match (a close-quarters encounter) takes back its time scale and
+  // hides the controls again.
+  void TellResumed();
   void PlayPauseSnapshot();
   void StopPauseSnapshot();
 

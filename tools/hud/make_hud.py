@@ -229,14 +229,16 @@ def pause_button(place, flipped):
     # The quick-start button sits beside the pause button, towards the middle of the screen, and
     # hides and shows with it.
     side = -1 if flipped else 1
+    # Neither is reached by the arrow keys or a gamepad's pad: in play those move the player.
     return obj("PauseButton", [rect(anchor, pos, size), image(BUTTON, raycast=True),
-                               button("PauseCallback")], [
+                               dict(button("PauseCallback"), navigable=False)], [
         obj("BarLeft", [rect((0.5, 0.5), (-size[0] * 0.14, 0), (size[0] * 0.14, size[1] * 0.46)),
                         image(WHITE)]),
         obj("BarRight", [rect((0.5, 0.5), (size[0] * 0.14, 0), (size[0] * 0.14, size[1] * 0.46)),
                          image(WHITE)]),
         obj("QuickstartButton", [rect((0.5, 0.5), (side * (size[0] + 14), 0), size),
-                                 image(BUTTON, raycast=True), button("QuickstartCallback")],
+                                 image(BUTTON, raycast=True),
+                                 dict(button("QuickstartCallback"), navigable=False)],
             [obj("Label", [stretch(), text(int(size[1] * 0.6), "?", bold=True, fit=False)])]),
     ])
 
@@ -556,6 +558,7 @@ def layout(name, portrait, inverted, flipped):
     ]
     wire_controls(name, children)
     wire_settings_rows(children)
+    cqc_panel.add_to_layout(children, name, portrait, inverted)
     return obj(name, [stretch(), {"type": "Canvas", "sortingOrder": 0}, scaler(screen)], children)
 
 
@@ -737,7 +740,9 @@ def main():
         write_json(os.path.join(PREFAB_DIR, name + ".json"), layout(name, portrait, inverted, flipped))
     write_json(os.path.join(PREFAB_DIR, "QuickstartPanel.json"), quickstart_panel())
     make_sprites()
+    cqc_panel.write_assets()
 
 
 if __name__ == "__main__":
+    import cqc_panel  # imports this module's helpers, so only once they are defined
     main()

@@ -27,7 +27,7 @@ TEST_P(ControllerErrorTest, NamesTheFileAndThePlace) {
   std::string error;
   auto c = AnimatorController::ParseText(GetParam().json, "bad", "animators/bad.json", error);
   EXPECT_FALSE(c);
-  EXPECT_EQ(error.rfind("animators/bad.json: ", 0), 0u) << error;
+  EXPECT_EQ(error.rfind("animators/bad.json:", 0), 0u) << error;
   EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
 }
 
@@ -41,7 +41,8 @@ TEST_P(ControllerErrorTest, NamesTheFileAndThePlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ControllerErrorTest,
     ::testing::Values(
-        BadController{"NotJson", "{\"layers\": [\n  {\"name\": }", "line 2, column"},
+        BadController{"NotJson", "{\"layers\": [\n  {\"name\": }",
+                      "animators/bad.json:2:12: syntax error"},
         BadController{"NoLayers", R"({"layers": []})",
                       "layers: a controller needs at least one layer"},
         BadController{"UnknownField", R"({"layers": [], "speed": 2})", "unknown field \"speed\""},
@@ -148,7 +149,7 @@ TEST_F(ControllerContentTest, BadOrMissingControllerStopsTheLoadSayingWhere) {
       << error;
 
   EXPECT_FALSE(Build("Missing", error));
-  EXPECT_NE(error.find("Missing.json: cannot be read"), std::string::npos) << error;
+  EXPECT_NE(error.find("Missing.json: does not exist"), std::string::npos) << error;
   std::string direct;
   EXPECT_FALSE(LoadAnimatorAsset(root, "../animators/Broken", direct));
   EXPECT_NE(direct.find("plain file name"), std::string::npos) << direct;

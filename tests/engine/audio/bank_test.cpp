@@ -21,7 +21,7 @@ TEST_P(MalformedBank, IsRefusedNamingFileAndEntryAndChangesNothing) {
   WriteText(dir() / "bad.json", GetParam().json);
   std::string error;
   EXPECT_FALSE(engine().LoadBank(dir() / "bad.json", error));
-  EXPECT_NE(error.find("bad.json: "), std::string::npos) << error;
+  EXPECT_NE(error.find("bad.json:"), std::string::npos) << error;
   EXPECT_NE(error.find(GetParam().says), std::string::npos) << error;
   EXPECT_FALSE(engine().HasEvent("event:/Fine")) << "a bad bank adds nothing";
 }
@@ -29,7 +29,7 @@ TEST_P(MalformedBank, IsRefusedNamingFileAndEntryAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Audio, MalformedBank,
     ::testing::Values(
-        BadBank{"NotJson", R"({"events": {"Fine": )", "line 1"},
+        BadBank{"NotJson", R"({"events": {"Fine": )", "bad.json:1:21: syntax error"},
         BadBank{"NotAnObject", R"([1, 2])", "expected an object"},
         BadBank{"UnknownSection", R"({"event": {}})", "unknown section \"event\""},
         BadBank{

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <sstream>
 
 #include "engine/automation/driver.h"
@@ -120,6 +122,19 @@ TEST_F(DriverTest, AnswersErrorsWithoutStopping) {
        "no bindable method"},
       {R"({"cmd":"load_scene","name":"MissingRef"})", "/Nowhere/Else"},
       {R"({"cmd":"step","frames":-1})", "frames"},
+      {R"({"cmd":"step","frames":36001})", "from 0 to 36000"},
+      {R"({"cmd":"step","frames":1e12})", "from 0 to 36000"},
+      {R"({"cmd":"load_scene","name":"../../x"})", "is not a scene name"},
+      {R"({"cmd":"load_scene","name":"/tmp/First"})", "is not a scene name"},
+      {R"({"cmd":"load_scene","name":"Nope"})", "no scene \"Nope\""},
+      {R"({"cmd":"set_pref","key":"k","value":2147483648})", "out of a setting's range"},
+      {R"({"cmd":"set_pref","key":"k","value":-2147483649})", "out of a setting's range"},
+      {R"({"cmd":"set_pref","key":"k","value":1e39})", "not a finite number"},
+      {R"({"cmd":"set_pref","key":"k","value":1e999})", "1e999 is beyond the range of a double"},
+      {R"({"cmd":"set","path":"/Manager","component":"Probe","field":"speed","value":1e39})",
+       "beyond the range of a float"},
+      {"{\"cmd\":\"step\",\"x\":" + std::string(200, '[') + std::string(200, ']') + "}",
+       "nested deeper than 128 levels"},
   };
   for (const auto& [line, word] : cases) {
     Json a = Json::parse(driver->Execute(line));
@@ -127,11 +142,33 @@ TEST_F(DriverTest, AnswersErrorsWithoutStopping) {
     EXPECT_NE(a["error"].get<std::string>().find(word), std::string::npos)
         << line << " -> " << a.dump();
   }
-  std::istringstream in("{\"cmd\":\"step\"}\n\n{\"cmd\":\"quit\"}\n{\"cmd\":\"step\"}\n");
+  EXPECT_FALSE(Run({{"cmd", "get_pref"}, {"key", "k"}})["value"].is_number()) << "nothing stored";
+
+  // A line past the limit is answered and skipped; the next one is read as usual.
+  std::istringstream in(std::string(automation::Driver::kMaxLineBytes + 10, ' ') +
+                        "{\"cmd\":\"step\"}\n{\"cmd\":\"step\"}\n\n{\"cmd\":\"quit\"}\n"
+                        "{\"cmd\":\"step\"}\n");
   std::ostringstream out;
   EXPECT_EQ(driver->Run(in, out), 0);
   const std::string answers = out.str();
-  EXPECT_EQ(std::count(answers.begin(), answers.end(), '\n'), 2);  // stopped at quit
+  EXPECT_EQ(std::count(answers.begin(), answers.end(), '\n'), 3);  // stopped at quit
+  EXPECT_EQ(answers.rfind("{\"error\":\"a command line is at most", 0), 0u) << answers;
+}
+
+TEST_F(DriverTest, ASettingThatDidNotReachTheDiskIsAnError) {
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "save.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  Json a = Run({{"cmd", "set_pref"}, {"key", "GameMode"}, {"value", 2}});
+  EXPECT_EQ(a["ok"], false);
+  EXPECT_NE(a["error"].get<std::string>().find("the setting was not saved: the save file"),
+            std::string::npos)
+      << a.dump();
+  EXPECT_NE(a["error"].get<std::string>().find("is locked by another program"), std::string::npos)
+      << a.dump();
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(Run({{"cmd", "set_pref"}, {"key", "GameMode"}, {"value", 2}})["ok"], true);
 }
 
 }  // namespace

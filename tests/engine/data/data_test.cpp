@@ -124,8 +124,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {"UnknownField.json", "/A", "Probe.sped", "unknown field", "speed"}},
         BadScene{"WrongType", {"WrongType.json", "/A", "Probe.speed", "expected a number", "text"}},
         BadScene{"MissingRef", {"MissingRef.json", "/A", "Probe.target", "/Nowhere/Else"}},
-        BadScene{"MissingPrefab", {"NoSuchPrefab.json", "cannot be read"}},
-        BadScene{"NotThere", {"NotThere.json", "cannot be read"}}));
+        BadScene{"MissingPrefab", {"NoSuchPrefab.json", "does not exist"}},
+        BadScene{"NotThere", {"NotThere.json", "no scene \"NotThere\""}},
+        BadScene{"Folder", {"Folder.json: is a folder"}},
+        BadScene{"../scenes/First", {"is not a scene name"}},
+        BadScene{"/etc/passwd", {"is not a scene name"}},
+        BadScene{"TooDeep", {"TooDeep.json:1:140: nested deeper than 128 levels"}},
+        BadScene{"HugeNumber", {"HugeNumber.json:2:", "1e999 is beyond the range of a double"}},
+        BadScene{"FloatRange", {"/A", "transform.scale", "1e+300 is beyond the range of a float"}},
+        BadScene{"BadOverride", {"/Guard/Head", "must map component types to fields"}},
+        BadScene{"SelfPrefab", {"Self.json", "includes itself: \"Self\" -> \"Self\""}},
+        BadScene{"PrefabLoop",
+                 {"Loop B.json", "includes itself: \"Loop A\" -> \"Loop B\" -> \"Loop A\""}}));
 
 TEST_F(DataTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
   std::string error;

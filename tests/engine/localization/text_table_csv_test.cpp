@@ -62,11 +62,23 @@ TEST(TextTableCsvTest, BrokenRowsAreReportedWithTheirLineAndSkipped) {
   EXPECT_NE(problems[3].message.find("line 7"), std::string::npos);
 }
 
-TEST(TextTableCsvTest, HeaderIsNeverAKeyEvenWhenItIsTheOnlyRow) {
+TEST(TextTableCsvTest, AnEmptyOrHeaderOnlyTableSaysSo) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "the table is empty"},
+      {"\xEF\xBB\xBF\r\n\n", "the table is empty"},
+      {"labelTitle,Title", "only its header row"},  // the header is never a key
+      {"key,English\n\n\r\n", "only its header row"},
+  };
+  for (const auto& [csv, expected] : cases) {
+    std::vector<TableProblem> problems;
+    EXPECT_TRUE(ParseTextTableCsv(csv, problems).empty()) << csv;
+    ASSERT_EQ(problems.size(), 1u) << csv;
+    EXPECT_EQ(problems[0].line, 1);
+    EXPECT_NE(problems[0].message.find(expected), std::string::npos) << problems[0].message;
+  }
   std::vector<TableProblem> problems;
-  EXPECT_TRUE(ParseTextTableCsv("labelTitle,Title", problems).empty());
-  EXPECT_TRUE(ParseTextTableCsv("", problems).empty());
-  EXPECT_TRUE(problems.empty());
+  ParseTextTableCsv("key,English\n\"broken,x\n", problems);
+  ASSERT_EQ(problems.size(), 1u) << "a broken row is a row: not also called header-only";
 }
 
 }  // namespace

@@ -58,6 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "agentMaxSlope"},
         BadBake{"Crowd", Level().Floor(0, 0, 4, 4), WithAgents(0), "crowd.maxAgents"},
         BadBake{"TooLarge", Level().Floor(0, 0, 5000, 5000), {}, "raise cellSize"},
+        // Far enough out that the grid's size would overflow an int: refused before any memory.
+        BadBake{"FarAwayVertex",
+                Level().Floor(0, 0, 4, 4).Floor(3e9f, 3e9f, 3.1e9f, 3.1e9f),
+                {},
+                "bad data: the geometry spans 3.1e+09 x 3.1e+09 m"},
         // A wall alone, and a floor narrower than the agent: nothing to stand on.
         BadBake{
             "NoWalkableSurface", Level().Box({0, 0, 0}, {0.2f, 3, 4}), {}, "no walkable surface"},

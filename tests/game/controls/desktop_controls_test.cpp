@@ -84,9 +84,11 @@ TEST_F(DesktopControlsTest, AnEditedFileRebindsAndBadEntriesKeepTheirDefaults) {
 
 TEST_F(DesktopControlsTest, UnreadableOrMalformedFilesGiveTheDefaults) {
   const std::pair<std::string, const char*> cases[] = {
-      {"{\"keyboard\": {\"dodge\": [\"E\"]", "not valid JSON"},
+      {"{\"keyboard\": {\"dodge\": [\"E\"]", ":1:29: syntax error"},
       {"[1, 2]", "expected an object"},
-      {"", "not valid JSON"},
+      {"", "syntax error"},
+      {"{\"keyboard\": {\"dodge\": 1e999}}", ":1:24: the number 1e999 is beyond the range"},
+      {std::string(100000, '[') + std::string(100000, ']'), "nested deeper than"},
   };
   for (const auto& [text, message] : cases) {
     std::vector<std::string> problems;
@@ -97,8 +99,10 @@ TEST_F(DesktopControlsTest, UnreadableOrMalformedFilesGiveTheDefaults) {
   }
   std::vector<std::string> problems;
   KeyBindings::Load(dir() / "missing.json", problems);
-  ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems[0].find("missing.json: cannot be read"), std::string::npos);
+  KeyBindings::Load(dir(), problems);
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].find("missing.json: does not exist"), std::string::npos);
+  EXPECT_NE(problems[1].find(": is a folder"), std::string::npos);
 }
 
 TEST_F(DesktopControlsTest, TraversalIsHeldWhileAFingerOrTheKeyRestsOnTheButton) {

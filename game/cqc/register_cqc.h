@@ -1,0 +1,8 @@
+#pragma once
+
+namespace lc {
+
+// The close-quarters encounter's components.
+void RegisterCQCComponents();
+
+}  // namespace lc
