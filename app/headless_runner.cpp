@@ -30,7 +30,7 @@ namespace {
 constexpr long kStateHashInterval = 600;
 
 bool LoadFirstScene(EngineHost& engine, const RunOptions& options) {
-  const std::string scene = options.scene.empty() ? kDefaultScene : options.scene;
+  const std::string scene = FirstScene(options);
   std::string error;
   if (!engine.scenes().LoadSceneNow(scene, error)) {
     std::fprintf(stderr, "lastcall: %s\n", error.c_str());
@@ -82,6 +82,13 @@ void LogStateHash(const World& world) {
   log::Info("state hash at frame {}: {:016x}", world.time().frameCount, StateHash(world));
 }
 
+std::string FirstScene(const RunOptions& options) {
+  if (!options.scene.empty()) return options.scene;
+  if (options.autoplay) return kAutoplayScene;
+  const auto& scenes = ProjectSettings::Current().scenes;
+  return scenes.empty() ? std::string(kAutoplayScene) : scenes.front();
+}
+
 int RunHeadless(EngineHost& engine, const RunOptions& options) {
   if (!LoadFirstScene(engine, options) || !StartInputFiles(engine, options)) return 2;
   bool failed = false;
@@ -94,7 +101,7 @@ int RunHeadless(EngineHost& engine, const RunOptions& options) {
         static_cast<long>((options.seconds > 0 ? options.seconds : 3.0) / options.fixedDt + 0.5);
   World& world = engine.world();
   const bool replaying = !options.replayFile.empty();
-  for (long i = 0; (replaying || i < frames) && !failed; ++i) {
+  for (long i = 0; (replaying || i < frames) && !failed && !world.quitRequested(); ++i) {
     float step = dt;
     if (replaying) {
       const auto recorded = engine.inputSystem().NextReplayDelta();

@@ -25,8 +25,12 @@ struct RunOptions {
 // A bot's match that neither ends nor is given a length stops after this much game time.
 inline constexpr double kAutoplayLongestSeconds = 3600;
 
-// The scene a run starts in when none is asked for.
-inline constexpr const char* kDefaultScene = "Nightclub 1";
+// The match a bot plays when no scene is asked for.
+inline constexpr const char* kAutoplayScene = "Nightclub 1";
+
+// The scene a run starts in: the one asked for, else the bot's match for --autoplay, else the
+// first scene of the build list (the splash).
+std::string FirstScene(const RunOptions& options);
 
 // "state hash at frame N: H" in the log, so two runs can be compared frame for frame: the first
 // every so many frames, the second at the end of a run.

@@ -165,7 +165,7 @@ int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions&
 
   int code = 0;
   if (!options.automation || !run.scene.empty()) {
-    const std::string scene = run.scene.empty() ? kDefaultScene : run.scene;
+    const std::string scene = FirstScene(run);
     if (!engine.scenes().LoadSceneNow(scene, error)) {
       std::fprintf(stderr, "lastcall: %s\n", error.c_str());
       code = 2;

@@ -6,6 +6,7 @@
 #include "game/controls/register_controls_input.h"
 #include "game/core/register_core.h"
 #include "game/cqc/register_cqc.h"
+#include "game/frontend/register_scene_flow.h"
 #include "game/frontend/register_settings.h"
 #include "game/hud/register_hud.h"
 #include "game/localization/register_localization_game.h"
@@ -32,6 +33,7 @@ void RegisterGameComponents() {
   RegisterAIComponents();
   RegisterSpawnerComponents();
   RegisterHudComponents();
+  RegisterSceneFlowComponents();
   RegisterCQCComponents();
   RegisterSettingsComponents();
 }

@@ -107,7 +107,7 @@ void Driver::AddBuiltins() {
                false;
       frames = it->get<long>();
     }
-    for (long i = 0; i < frames && !quit_; ++i) step_();
+    for (long i = 0; i < frames && !quit_ && !world_.quitRequested(); ++i) step_();
     a["frame"] = world_.time().frameCount;
     a["time"] = world_.time().time;
     return true;
@@ -234,8 +234,15 @@ void Driver::AddBuiltins() {
       world_.ForEachObject(true, [&](GameObject& g) {
         if (g.CompareTag(tag)) found.push_back(&g);
       });
+    } else if (auto k = c.find("component"); k != c.end() && k->is_string()) {
+      const std::string name = k->get<std::string>();
+      const ComponentType* type = ComponentRegistry::Instance().Find(name);
+      if (!type) return error = "no component type \"" + name + "\"", false;
+      world_.ForEachObject(true, [&](GameObject& g) {
+        if (g.GetComponent(*type)) found.push_back(&g);
+      });
     } else {
-      return error = "\"name\" or \"tag\" (a text) is required", false;
+      return error = "\"name\", \"tag\" or \"component\" (a text) is required", false;
     }
     Json list = Json::array();
     for (GameObject* g : found)
@@ -311,7 +318,8 @@ bool Driver::ReadLine(std::istream& in, std::string& line) {
 
 int Driver::Run(std::istream& in, std::ostream& out) {
   std::string line;
-  while (!quit_ && ReadLine(in, line)) {
+  // The game's own quit ends the run too, once its command has been answered.
+  while (!quit_ && !world_.quitRequested() && ReadLine(in, line)) {
     const bool blank = line.find_first_not_of(" \t\r") == std::string::npos;
     if (blank && line.size() <= kMaxLineBytes) continue;
     out << Execute(line) << '\n';

@@ -116,6 +116,10 @@ class World {
   void EndFrame();
   void SetApplicationFocus(bool focused);
   void SetApplicationPause(bool paused);
+  // The game asks for the run to end (the menu's quit); the runners stop after the frame and
+  // close what they opened.
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
   void DrawOverlays();
   RoutineScheduler& routines() { return *routines_; }
 
@@ -178,6 +182,7 @@ class World {
   double fixedAccumulator_ = 0;
   std::uint64_t serial_ = 0;
   std::uint64_t layerChanges_ = 0;
+  bool quitRequested_ = false;
   std::uint64_t orderKey_ = 0;
   bool inFrame_ = false;
   std::vector<std::unique_ptr<Scene>> scenes_;

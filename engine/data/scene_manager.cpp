@@ -22,6 +22,7 @@ struct SceneManager::Job {
   std::unique_ptr<ObjectBuilder> builder;
   std::size_t next = 0;
   bool started = false;
+  bool cancelled = false;
 };
 
 SceneManager::SceneManager(World& world) : world_(world) {
@@ -142,6 +143,15 @@ bool SceneManager::LoadSceneNow(std::string_view name, std::string& error) {
 }
 
 void SceneManager::LoadScene(std::string_view name) {
+  // A background load held before activation would stand in front of this one for ever (a
+  // loading screen left with its back button): it is given up, its half-built scene unloaded.
+  for (auto& held : jobs_) {
+    if (held->immediate || held->op->done_ || held->op->allowSceneActivation) continue;
+    log::Info("the background load of \"{}\" is given up for \"{}\"", held->name, name);
+    held->op->error_ = "given up for \"" + std::string(name) + "\"";
+    held->op->done_ = true;
+    held->cancelled = true;  // its scene is unloaded at the end of the frame
+  }
   auto job = std::make_unique<Job>();
   job->name = std::string(name);
   job->immediate = true;
@@ -168,6 +178,12 @@ void SceneManager::OnEndOfFrame() {
   // One job at a time, in the order asked; an immediate load also ends any background one.
   while (!jobs_.empty()) {
     Job& job = *jobs_.front();
+    if (job.cancelled) {
+      job.builder.reset();
+      if (job.scene) world_.UnloadScene(*job.scene);
+      jobs_.erase(jobs_.begin());
+      continue;
+    }
     if (!job.started && !Start(job)) {
       jobs_.erase(jobs_.begin());
       continue;

@@ -38,7 +38,7 @@ class SceneManager final : public EngineSystem {
 
   // Loads now, replacing the loaded scenes. Not during a frame's component calls.
   bool LoadSceneNow(std::string_view name, std::string& error);
-  // Loads at the end of this frame.
+  // Loads at the end of this frame. Background loads still held from activation are given up.
   void LoadScene(std::string_view name);
   void LoadScene(int buildIndex);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);

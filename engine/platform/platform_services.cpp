@@ -48,6 +48,15 @@ void PlatformServices::LogSocialEvent(std::string_view tag, std::string_view con
   save_->events().AppendSocial(tag, content, description, Time::realtimeSinceStartup());
 }
 
+void PlatformServices::InitSocial(const std::function<void()>& onInitialized) {
+  socialInitialized_ = true;
+  if (onInitialized) onInitialized();
+}
+
+void PlatformServices::ActivateApp() {
+  LogSocialEvent("activateApp", "", "");
+}
+
 bool PlatformServices::LoadConfig(const std::filesystem::path& file, std::string& error) {
   nlohmann::json j;
   if (!data::ReadJsonFile(file, j, error)) return false;

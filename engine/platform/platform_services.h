@@ -40,6 +40,12 @@ class PlatformServices {
   void LogSocialEvent(std::string_view tag, std::string_view content, std::string_view description);
   const std::string& DeviceUniqueIdentifier() const { return deviceId_; }
 
+  // The social SDK's start-up: initialised once per run (the callback hears when it is); each
+  // start of the application is then reported as an activation, a social event "activateApp".
+  bool socialInitialized() const { return socialInitialized_; }
+  void InitSocial(const std::function<void()>& onInitialized);
+  void ActivateApp();
+
   // Reads content/config/services.json; a missing or malformed file is a clear error.
   bool LoadConfig(const std::filesystem::path& file, std::string& error);
   // The install-attribution start-up: initialised from the configuration.
@@ -65,6 +71,7 @@ class PlatformServices {
   std::string deviceId_;
   AttributionConfig attribution_;
   bool attributionStarted_ = false;
+  bool socialInitialized_ = false;
   std::vector<std::pair<std::string, std::string>> config_;
   std::function<void(float)> vibrator_;
   std::vector<pid_t> openers_;  // started openers, reaped when they end

@@ -443,6 +443,7 @@ void WindowRunner::Advance() {
 
 int WindowRunner::Run() {
   Impl& m = *impl_;
+<<<<<<< HEAD
   m.paceCounter = 0;
   while (m.window && !m.quit) {
     if (m.options.unpaced) {
@@ -450,6 +451,10 @@ int WindowRunner::Run() {
     } else {
       Advance();
     }
+=======
+  while (m.window && !m.quit && !m.world.quitRequested()) {
+    StepFrame();
+>>>>>>> main
     if (m.screenshotTaken) break;
     if (m.options.maxFrames > 0 && m.frames >= m.options.maxFrames) break;
   }
@@ -479,7 +484,7 @@ void WindowRunner::RequestQuit() {
 }
 
 bool WindowRunner::quitRequested() const {
-  return impl_->quit;
+  return impl_->quit || impl_->world.quitRequested();
 }
 
 void WindowRunner::SetFullscreen(bool on) {

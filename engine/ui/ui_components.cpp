@@ -8,6 +8,8 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/navigation_scope.h"
+#include "engine/ui/orientation_layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
@@ -27,6 +29,8 @@ void RegisterUiComponents() {
   r.Register<Button, Behaviour>("Button");
   r.Register<BoxCollider2D, Behaviour>("BoxCollider2D");
   r.Register<EventSystem, Behaviour>("EventSystem");
+  r.Register<NavigationScope, Behaviour>("NavigationScope");
+  r.Register<OrientationLayout, Behaviour>("OrientationLayout");
   RegisterSpriteLoader();
 }
 

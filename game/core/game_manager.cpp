@@ -17,6 +17,7 @@
 #include "game/core/match_resume_listener.h"
 #include "game/core/match_text_targets.h"
 #include "game/services/analytics_event.h"
+#include "game/services/ggs_manager.h"
 
 namespace lc {
 namespace {
@@ -374,7 +375,8 @@ void GameManager::RetryCallback() {
 }
 
 void GameManager::LeaderboardsCallback() {
-  log::Info("GameManager: the leaderboard screen is not available yet");
+  // The board of the match just played: the stored selection is the match's.
+  GGSManager::Instance().ShowLeaderboardUI();
 }
 
 }  // namespace lc

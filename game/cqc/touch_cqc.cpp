@@ -106,6 +106,10 @@ void TouchCQC::SetPlayArea(int nodeNumber, const FightSequences& sequence) {
   chosenSequence = sequence;
   for (int i = 0; i < 3; ++i) displayThresholds[i] = (targetNumber / 3) * (i + 1);
   cqcPlayArea.Set(GetComponent<BoxCollider2D>());
+  // The touch area is the play area's rect: a layout reshaped for another orientation moves
+  // the rect, and the area follows it.
+  if (BoxCollider2D* area = cqcPlayArea.Get())
+    if (const auto* rect = GetComponent<RectTransform>()) area->size = rect->rect().size();
   activeGameNodes.clear();
   activeLines.clear();
   progress = 0;

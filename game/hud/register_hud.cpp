@@ -2,6 +2,7 @@
 
 #include "engine/core/type_builder.h"
 #include "game/hud/armor_icon_placement.h"
+#include "game/hud/fading_scene.h"
 #include "game/hud/progress_bar_progression.h"
 
 namespace lc {
@@ -11,6 +12,7 @@ void RegisterHudComponents() {
   r.Register<Behaviour, Behaviour>("Behaviour");
   r.Register<ArmorIconPlacement, Behaviour>("ArmorIconPlacement");
   r.Register<ProgressBarProgression, Behaviour>("progressBarProgression");
+  r.Register<FadingScene, Behaviour>("FadingScene");
 }
 
 }  // namespace lc

@@ -91,8 +91,8 @@ void GGSManager::AuthenticateGGS() {
 }
 
 void GGSManager::SignIn(const SignInCallback& callback) {
-  signedIn_ = true;
-  if (callback) callback(true);
+  signedIn_ = store::SaveServices::Current() != nullptr;
+  if (callback) callback(signedIn_);
 }
 
 std::string GGSManager::SelectionKey() {

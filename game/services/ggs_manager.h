@@ -33,7 +33,8 @@ class GGSManager : public MonoSingleton<GGSManager> {
   // Signs the player in unless already signed in, logging the outcome.
   void AuthenticateGGS();
   bool IsSignedIn() const { return signedIn_; }
-  // Signs in to the local profile; it always succeeds, and `callback` hears so at once.
+  // Signs in to the local profile, which lives in the save database: without one open there is
+  // no profile and the sign-in fails. `callback` hears the outcome at once.
   void SignIn(const SignInCallback& callback);
 
   // The stored selection's key, e.g. "0,1,1" for level 0, normal, kill all.

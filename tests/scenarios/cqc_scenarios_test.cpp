@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "engine/ui/box_collider_2d.h"
+#include "engine/ui/rect_transform.h"
+#include "game/cqc/cqc_random_fight_move_chooser.h"
 #include "game/cqc/cqc_time.h"
 #include "game/cqc/touch_cqc.h"
 #include "tests/scenarios/scenario_fixture.h"
+#include "tests/support/allocation_counter.h"
 
 namespace lc {
 namespace {
@@ -195,6 +198,10 @@ TEST_F(CQCScenario, APauseInTheMiddleHoldsTheEncounterAndTheResumeGoesOnWithIt) 
   const double left = Get(Panel() + "/Countdown", "CQCTime", "_miniGameTime").get<double>();
   ASSERT_GT(left, 0);
 
+  const std::string bar = Panel() + "/TimeBar/Fill";
+  const double barBefore = Get(bar, "RectTransform", "anchorMax")[0].get<double>();
+  EXPECT_LT(barBefore, 1.0);
+
   engine_.world().SetApplicationFocus(false);  // the window loses focus
   Step(10 * kFps);
   Json s = State();
@@ -213,8 +220,29 @@ TEST_F(CQCScenario, APauseInTheMiddleHoldsTheEncounterAndTheResumeGoesOnWithIt) 
   EXPECT_TRUE(Active(Panel()));
   EXPECT_FALSE(Active("/PortraitHUD/Analog Pad")) << "the resume showed the match HUD";
   Step(10);
+  EXPECT_LT(Get(bar, "RectTransform", "anchorMax")[0].get<double>(), barBefore)
+      << "the bar took the time left at the resume as its full length";
   EXPECT_LT(Get(Panel() + "/Countdown", "CQCTime", "_miniGameTime").get<double>(), left);
   EXPECT_EQ(Get(player_, "CQCEntry", "inCQC"), true);
+}
+
+TEST_F(CQCScenario, GivingUpWithAnEmptyClipLeavesItEmptyAndEndsOnce) {
+  ASSERT_TRUE(BringAnEnemyIn().is_object()) << "no encounter began";
+  Set(Rifle(), "Gun", "Clip", 0);
+  const Json quit = Call(cqc_, "CQCControl", "EndCQCUnsuccessfully");  // the give-up button
+  ASSERT_EQ(quit["ok"], true) << quit.dump();
+  EXPECT_EQ(Get(Rifle(), "Gun", "Clip"), 0);
+  Step();
+  const Json s = State();
+  EXPECT_EQ(s["timeScale"], 1.0);
+  EXPECT_EQ(s["player"]["combo"], 1);
+  const int score = s["score"].get<int>();
+  const int gunReward = Get(Rifle(), "Gun", "killReward").get<int>();
+  EXPECT_EQ(score, KillReward(enemy_["type"], enemy_["rank"], gunReward, false));
+
+  ASSERT_EQ(Call(cqc_, "CQCControl", "EndCQCUnsuccessfully")["ok"], true);
+  Step();
+  EXPECT_EQ(State()["score"].get<int>(), score) << "an ended encounter ended again";
 }
 
 }  // namespace
@@ -305,12 +333,87 @@ TEST_F(TouchPuzzle, SizesThresholdsAndTheSmallestPuzzles) {
 TEST_F(TouchPuzzle, PlacementFinishesInAPlayAreaTooSmallForItsNodes) {
   engine_.world()
       .FindByPath("/PortraitHUD/CQC/Panel/PlayArea")
-      ->GetComponent<BoxCollider2D>()
-      ->size = Vec2(120, 120);
+      ->GetComponent<RectTransform>()
+      ->SetSizeDelta(Vec2(120, 120));
   Build(9);
   EXPECT_EQ(puzzle_->activeGameNodes.size(), 9u);
   puzzle_->WrapUp();
   EXPECT_TRUE(puzzle_->activeGameNodes.empty());
+}
+
+TEST_F(TouchPuzzle, LiftingTheFingerOrLeavingThePlayAreaUndoesTheTrace) {
+  Build(4, kRow);
+  const auto trace = [&](int nodes) {
+    for (int i = 0; i < nodes; ++i) {
+      Touch(1, i == 0 ? "began" : "moved", At(i).x, At(i).y);
+      Step();
+    }
+  };
+  trace(2);
+  ASSERT_EQ(puzzle_->progress, 2);
+  Touch(1, "ended", At(1).x, At(1).y);
+  Step();
+  EXPECT_EQ(puzzle_->progress, 2) << "the frame the finger lifts still sees it";
+  Step();
+  EXPECT_EQ(puzzle_->progress, 0) << "lifted";
+  EXPECT_EQ(puzzle_->lastFingerId, -1);
+
+  trace(3);
+  ASSERT_EQ(puzzle_->progress, 3);
+  Touch(1, "moved", 2, 2);  // off the play area
+  Step();
+  EXPECT_EQ(puzzle_->progress, 0) << "left the play area";
+  Touch(1, "ended", 2, 2);
+  Step();
+}
+
+TEST_F(TouchPuzzle, ASecondFingerDoesNotTakeOverTheTrace) {
+  Build(4, kRow);
+  Touch(1, "began", At(0).x, At(0).y);
+  Step();
+  Touch(1, "moved", At(1).x, At(1).y);
+  Touch(2, "began", At(3).x, At(3).y);  // out of order, but not the finger that traces
+  Step();
+  EXPECT_EQ(puzzle_->progress, 2);
+  EXPECT_EQ(puzzle_->lastFingerId, 1);
+}
+
+TEST_F(TouchPuzzle, APuzzleAllocatesNothingOnceItsPiecesExist) {
+  Build(5);  // the first puzzle sizes what the later ones reuse
+  for (int i = 0; i < 5; ++i) puzzle_->processCqcTouch(At(i));
+  puzzle_->WrapUp();
+  const long before = test::AllocationCount();
+  if (before < 0) GTEST_SKIP() << "allocations are not counted in this build";
+  for (int round = 0; round < 3; ++round) {
+    Build(5);
+    puzzle_->processCqcTouch(At(0));
+    puzzle_->processCqcTouch(At(1));
+    puzzle_->Update();                // the rubber band
+    puzzle_->processCqcTouch(At(4));  // a reset
+    for (int i = 0; i < 5; ++i) puzzle_->processCqcTouch(At(i));
+    puzzle_->Update();  // the fades
+    puzzle_->WrapUp();
+  }
+  EXPECT_EQ(test::AllocationCount(), before);
+}
+
+TEST_F(TouchPuzzle, EveryFightPoseCanBeShown) {
+  GameObject* display = engine_.world().FindByPath("/PortraitHUD/CQC/Panel/PlayArea/FightPose");
+  ASSERT_TRUE(display) << "the pose display is made when the panel first wakes";
+  auto* chooser = display->GetComponent<CQCRandomFightMoveChooser>();
+  ASSERT_TRUE(chooser);
+  const std::size_t count = chooser->fightPoses.size();
+  ASSERT_GE(count, 2u);
+  std::vector<int> seen(count, 0);
+  for (int i = 0; i < 200; ++i) {
+    chooser->Scramble();
+    ASSERT_GE(chooser->chosen(), 0);
+    ++seen[static_cast<std::size_t>(chooser->chosen())];
+    int shown = 0;
+    for (const Ref<GameObject>& pose : chooser->fightPoses) shown += pose->activeSelf();
+    EXPECT_EQ(shown, 1);
+  }
+  for (std::size_t i = 0; i < count; ++i) EXPECT_GT(seen[i], 0) << "pose " << i << " never shown";
 }
 
 }  // namespace

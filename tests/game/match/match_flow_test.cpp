@@ -15,6 +15,7 @@
 #include "game/core/game_mode.h"
 #include "game/core/match_text_targets.h"
 #include "game/services/analytics_event.h"
+#include "game/services/leaderboard_screen.h"
 #include "tests/game/match/match_test_world.h"
 
 namespace lc::test {
@@ -318,9 +319,8 @@ TEST_F(MatchFlowTest, ResultsPanelButtonsAreBound) {
   GameManager* m = Start();
   ASSERT_NE(m, nullptr);
   m->GameOverPanel->SetActive(true);
-  const std::uint64_t since = log::NextIndex();
   Press(m->GameOverPanel, "Rankings");
-  EXPECT_TRUE(Logged(since, "leaderboard screen is not available"));
+  EXPECT_NE(world().FindObjectOfType<LeaderboardScreen>(), nullptr);
   Step();
   EXPECT_EQ(ActiveSceneName(), "Nightclub 1");
   Press(m->GameOverPanel, "Menu");

@@ -7,6 +7,7 @@
 // sees where a button led by finding that object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -59,9 +60,14 @@ class MatchTest : public GameWorldTest {
     for (const auto& entry : fs::directory_iterator(real))
       if (entry.path().filename() != "scenes")
         fs::create_directory_symlink(entry.path(), content_ / entry.path().filename());
-    for (const auto& entry : fs::directory_iterator(real / "scenes"))
-      fs::create_symlink(entry.path(), content_ / "scenes" / entry.path().filename());
-    for (const char* stand_in : {"MenuScene", "LoadingScene"})
+    // The stand-ins are files of their own: a link would write through to the real scene.
+    const auto standIns = {"MenuScene", "LoadingScene"};
+    for (const auto& entry : fs::directory_iterator(real / "scenes")) {
+      const std::string stem = entry.path().stem().string();
+      if (std::find(standIns.begin(), standIns.end(), stem) == standIns.end())
+        fs::create_symlink(entry.path(), content_ / "scenes" / entry.path().filename());
+    }
+    for (const char* stand_in : standIns)
       WriteScene(stand_in, std::string(R"({"objects": [{"name": ")") + stand_in + R"("}]})");
 
     data::Content::Current().SetRoot(content_);

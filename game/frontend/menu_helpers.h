@@ -1,0 +1,16 @@
+#pragma once
+// Small steps every front-end screen takes.
+#include <string_view>
+
+#include "engine/core/ref.h"
+
+namespace lc {
+
+class GameObject;
+
+// Activates or deactivates the object when the reference is set.
+void SetActiveIfSet(const Ref<GameObject>& object, bool active);
+// Stores an integer setting; without a save database (a tool, a test) nothing is kept.
+void StoreSetting(std::string_view key, int value);
+
+}  // namespace lc

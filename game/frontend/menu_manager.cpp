@@ -1,0 +1,349 @@
+#include "game/frontend/menu_manager.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/core/type_builder.h"
+#include "engine/core/world.h"
+#include "engine/platform/platform_services.h"
+#include "engine/store/save_services.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "game/audio/audio_manager.h"
+#include "game/core/game_mode.h"
+#include "game/frontend/game_setup_manager.h"
+#include "game/frontend/menu_helpers.h"
+#include "game/frontend/scene_change.h"
+#include "game/services/analytics_event.h"
+#include "game/services/ggs_manager.h"
+
+namespace lc {
+namespace {
+
+float SmoothStep01(float x) {
+  x = std::clamp(x, 0.0f, 1.0f);
+  return x * x * (3 - 2 * x);
+}
+
+// Switches a menu button off and on again, shows it at `alpha` and lets presses through or not.
+void ResetButton(Button* button, float alpha, bool interactable) {
+  if (!button) return;
+  button->SetEnabled(false);
+  button->SetEnabled(true);
+  if (auto* group = button->GetComponent<CanvasGroup>()) {
+    group->alpha = alpha;
+    group->interactable = interactable;
+  }
+  if (auto* animator = button->GetComponent<Animator>()) animator->SetTrigger("Normal");
+}
+
+void ShowLeaderboard() {
+  GGSManager::Instance().ShowLeaderboardUI();
+}
+
+}  // namespace
+
+float MenuSlideEase(float t) {
+  return SmoothStep01(SmoothStep01(t));
+}
+
+void MenuManager::Reflect(TypeBuilder<MenuManager>& t) {
+  t.Field("mainMenuPanel", &MenuManager::mainMenuPanel);
+  t.Field("levelSelectionPanel", &MenuManager::levelSelectionPanel);
+  t.Field("settingsPanel", &MenuManager::settingsPanel, "to the right of the main menu");
+  t.Field("extrasPanel", &MenuManager::extrasPanel, "to the left of the main menu");
+  t.Field("creditsPanel", &MenuManager::creditsPanel);
+  t.Field("galleryPanel", &MenuManager::galleryPanel);
+  t.Field("cameraOffset", &MenuManager::cameraOffset, "world units between panel positions");
+  t.Field("ExtrasButton", &MenuManager::ExtrasButton);
+  t.Field("SettingsButton", &MenuManager::SettingsButton);
+  t.Field("SafehouseButton", &MenuManager::SafehouseButton);
+  t.Field("PlayButton", &MenuManager::PlayButton);
+  t.Field("AchievementsButton", &MenuManager::AchievementsButton);
+  t.Field("QuitButton", &MenuManager::QuitButton);
+  t.Field("CreditsButton", &MenuManager::CreditsButton);
+  t.Field("PrivacyButton", &MenuManager::PrivacyButton);
+  t.Field("HelpButton", &MenuManager::HelpButton);
+  t.Field("GalleryButton", &MenuManager::GalleryButton);
+  t.Field("BackButton", &MenuManager::BackButton);
+  t.Method("LevelSelectionCallback", &MenuManager::LevelSelectionCallback);
+  t.Method("LeaveLevelSelectionCallback", &MenuManager::LeaveLevelSelectionCallback);
+  t.Method("PlayCallback", &MenuManager::PlayCallback);
+  t.Method("TutorialCallback", &MenuManager::TutorialCallbackMethod);
+  t.Method("SettingsCallback", &MenuManager::SettingsCallback);
+  t.Method("ExtrasCallback", &MenuManager::ExtrasCallback);
+  t.Method("BackCallback", &MenuManager::BackCallback);
+  t.Method("CreditsCallback", &MenuManager::CreditsCallback);
+  t.Method("GalleryCallback", &MenuManager::GalleryCallback);
+  t.Method("PrivacyCallback", &MenuManager::PrivacyCallback);
+  t.Method("SupporterPageCallback", &MenuManager::SupporterPageCallback);
+  t.Method("HelpCallback", &MenuManager::HelpCallback);
+  t.Method("SafehouseCallback", &MenuManager::SafehouseCallback);
+  t.Method("CalibrationCallback", &MenuManager::CalibrationCallback);
+  t.Method("LeaderboardsCallback", &MenuManager::LeaderboardsCallback);
+  t.Method("AchievementsCallback", &MenuManager::AchievementsCallback);
+  t.Method("QuitCallback", &MenuManager::QuitCallback);
+}
+
+void MenuManager::Start() {
+  Screen::Current().RequestOrientation(ScreenOrientation::Portrait);
+  World& world = World::Current();
+  analyticsManager = world.FindWithTag("AnalyticsManager");
+  if (EventSystem* events = EventSystem::current()) events->SetSelectedGameObject(nullptr);
+  setupManager = world.FindObjectOfType<GameSetupManager>(true);
+  if (!setupManager) log::Error("MenuManager: the menu scene has no GameSetupManager");
+  SetActiveIfSet(settingsPanel, false);
+  SetActiveIfSet(extrasPanel, false);
+}
+
+void MenuManager::Log(const char* eventName) {
+  SendAnalyticsEvent(analyticsManager.Get(), eventName);
+}
+
+void MenuManager::PlayMenuEffect() {
+  // The effects bus decides whether it is heard.
+  AudioManager::Instance().PlaySound("click");
+}
+
+void MenuManager::ChangeScene(const char* sceneName) {
+  if (leaving_) return;  // the fade is under way: one scene change is enough
+  leaving_ = true;
+  StartRoutine(FadeOutAndLoad(&gameObject(), sceneName));
+}
+
+// ---- match setup and the ways out of the menu
+
+void MenuManager::LevelSelectionCallback() {
+  PlayMenuEffect();
+  SetActiveIfSet(mainMenuPanel, false);
+  if (GameSetupManager* setup = setupManager.Get()) setup->UpdateLevelSelectionLabels();
+  SetActiveIfSet(levelSelectionPanel, true);
+}
+
+void MenuManager::LeaveLevelSelectionCallback() {
+  PlayMenuEffect();
+  SetActiveIfSet(levelSelectionPanel, false);
+  SetActiveIfSet(mainMenuPanel, true);
+}
+
+void MenuManager::PlayCallback() {
+  Log("playMainMenuButtonPressed");
+  const int orientation = store::StoredInt("Orientation");
+  if (orientation == 0)
+    Screen::Current().RequestOrientation(ScreenOrientation::Portrait);
+  else if (orientation == 1)
+    Screen::Current().RequestOrientation(ScreenOrientation::LandscapeLeft);
+  PlayMenuEffect();
+  ChangeScene("LoadingScene");
+}
+
+void MenuManager::TutorialCallback(int cameFromPlay) {
+  if (store::StoredInt("Orientation") == 1) {
+    StoreSetting("RevertFromPortrait", 1);
+    StoreSetting("Orientation", 0);
+    Screen::Current().RequestOrientation(ScreenOrientation::Portrait);
+  } else {
+    StoreSetting("RevertFromPortrait", 0);
+  }
+  if (store::StoredInt("FlippedHUD") != 0) {
+    StoreSetting("RevertFromFlip", 0);
+  } else {
+    StoreSetting("RevertFromFlip", 1);
+    StoreSetting("FlippedHUD", 1);
+  }
+  if (store::StoredInt("InvertedHUD") != 0) {
+    StoreSetting("RevertFromInvert", 0);
+  } else {
+    StoreSetting("RevertFromInvert", 1);
+    StoreSetting("InvertedHUD", 1);
+  }
+  StoreSetting("SeeingFirstTimeTutorial", cameFromPlay);
+  log::Info("coming from Play: {}", cameFromPlay);
+  Log("tutorialButtonPressed");
+  GameMode& mode = GameMode::Instance();
+  mode.isTutorial = true;
+  if (GameSetupManager* setup = setupManager.Get()) {
+    mode.currentGameScene = setup->tutorialLevel;
+    mode.currentSceneFilename = setup->tutorialLevel.name;
+  }
+  mode.updateGameModeInfo();
+  PlayMenuEffect();
+  ChangeScene("LoadingScene");
+}
+
+void MenuManager::SafehouseCallback() {
+  PlayMenuEffect();
+  ChangeScene("Safehouse");
+}
+
+void MenuManager::CalibrationCallback() {
+  PlayMenuEffect();
+  ChangeScene("CalibrationScene");
+}
+
+void MenuManager::HelpCallback() {
+  PlayMenuEffect();
+  ChangeScene("TipsLoadingScene");
+}
+
+void MenuManager::QuitCallback() {
+  log::Info("MenuManager: quitting");
+  // The save database commits every write as it happens; what the frame queued is written by
+  // the runner's end of frame, and the database closes when the run ends.
+  World::Current().RequestQuit();
+}
+
+// ---- side panels
+
+void MenuManager::SlideCamera(Vec3 position, const Ref<GameObject>& current) {
+  GameObject* camera = World::Current().FindWithTag("MainCamera");
+  if (!camera) {
+    // Nothing to slide: the panel shows at once.
+    log::Warn("MenuManager: the menu scene has no main camera to slide");
+    if (current.Get() == extrasPanel.Get()) EnableExtrasPanel(true, 1);
+    SetActiveIfSet(current, true);
+    return;
+  }
+  StartRoutine(MoveToPosition(Ref<GameObject>(camera), position, 1.0f, current));
+}
+
+Routine MenuManager::MoveToPosition(Ref<GameObject> moving, Vec3 position, float timeToMove,
+                                    Ref<GameObject> current) {
+  const Vec3 start = moving ? moving->transform().position() : position;
+  float t = 0;
+  while (t < 1) {
+    t += Time::deltaTime() / timeToMove;
+    if (GameObject* go = moving.Get())
+      go->transform().SetPosition(glm::mix(start, position, MenuSlideEase(t)));
+    co_await WaitNextFrame();
+  }
+  if (current.Get() && current.Get() == extrasPanel.Get()) EnableExtrasPanel(true, 1);
+  SetActiveIfSet(current, true);
+}
+
+void MenuManager::SettingsCallback() {
+  Log("settingsMainMenuButtonPressed");
+  PlayMenuEffect();
+  DismissMainPanel();
+  SlideCamera(MainCameraPosition() + Vec3(cameraOffset, 0, 0), settingsPanel);
+}
+
+void MenuManager::ExtrasCallback() {
+  Log("extrasMainMenuButtonPressed");
+  PlayMenuEffect();
+  DismissMainPanel();
+  SlideCamera(MainCameraPosition() - Vec3(cameraOffset, 0, 0), extrasPanel);
+}
+
+void MenuManager::CreditsCallback() {
+  Log("creditsButtonPressed");
+  destPanel = creditsPanel;
+  EnableExtrasPanel(false, 0);
+  StartRoutine(OpenExtrasPanel(creditsPanel));
+}
+
+void MenuManager::GalleryCallback() {
+  destPanel = galleryPanel;
+  EnableExtrasPanel(false, 0);
+  StartRoutine(OpenExtrasPanel(galleryPanel));
+}
+
+Routine MenuManager::OpenExtrasPanel(Ref<GameObject> page) {
+  co_await WaitSeconds(0.4f);
+  SetActiveIfSet(page, true);
+}
+
+void MenuManager::BackCallback() {
+  Log("backButtonPressed");
+  PlayMenuEffect();
+  GameObject* page = destPanel.Get();
+  if (page && (page == creditsPanel.Get() || page == galleryPanel.Get())) {
+    page->SetActive(false);
+    destPanel.Reset();
+    EnableExtrasPanel(true, 1);
+    return;
+  }
+  SetActiveIfSet(settingsPanel, false);
+  EnableExtrasPanel(false, 0);
+  SetActiveIfSet(extrasPanel, false);
+  SlideCamera(MainCameraPosition(), mainMenuPanel);
+  StartRoutine(EnableMainPanelSmoothly());
+}
+
+Routine MenuManager::EnableMainPanelSmoothly() {
+  co_await WaitSeconds(0.8f);
+  EnableMainPanel();
+}
+
+void MenuManager::DismissMainPanel() {
+  for (const Ref<Button>* b : {&ExtrasButton, &SettingsButton, &SafehouseButton, &PlayButton,
+                               &AchievementsButton, &QuitButton})
+    ResetButton(b->Get(), 0, false);
+}
+
+void MenuManager::EnableMainPanel() {
+  for (const Ref<Button>* b : {&ExtrasButton, &SettingsButton, &SafehouseButton, &PlayButton,
+                               &AchievementsButton, &QuitButton})
+    ResetButton(b->Get(), 1, true);
+}
+
+void MenuManager::EnableExtrasPanel(bool enabled, float alpha) {
+  for (const Ref<Button>* b :
+       {&CreditsButton, &PrivacyButton, &HelpButton, &GalleryButton, &BackButton})
+    ResetButton(b->Get(), alpha, enabled);
+}
+
+// ---- outside pages and the game services
+
+void MenuManager::OpenUrlFromConfig(const char* key) {
+  platform::PlatformServices* services = platform::PlatformServices::Current();
+  if (!services) return;
+  const std::string& url = services->ConfigValue(key);
+  if (url.empty()) {
+    log::Warn("MenuManager: no \"{}\" is configured", key);
+    return;
+  }
+  if (!services->OpenURL(url)) log::Warn("MenuManager: {} could not be opened", url);
+}
+
+void MenuManager::PrivacyCallback() {
+  Log("privacyButtonPressed");
+  OpenUrlFromConfig("privacyPolicyUrl");
+}
+
+void MenuManager::SupporterPageCallback() {
+  OpenUrlFromConfig("supporterPageUrl");
+}
+
+void MenuManager::LeaderboardsCallback() {
+  Log("rankingsMainMenuButtonPressed");
+  GGSManager& ggs = GGSManager::Instance();
+  log::Info("user authenticated? {}", ggs.IsSignedIn() ? "True" : "False");
+  if (ggs.IsSignedIn()) {
+    ShowLeaderboard();
+    return;
+  }
+  // One callback for every sign-in, as the services keep it.
+  static const GGSManager::SignInCallback onSignIn = [](bool success) {
+    if (success) {
+      log::Info("Logging in; Success!");
+      ShowLeaderboard();
+    } else {
+      log::Info("Logging in; Failed");
+    }
+  };
+  ggs.SignIn(onSignIn);
+}
+
+void MenuManager::AchievementsCallback() {
+  GGSManager::Instance().ShowAchievementsUI();
+}
+
+}  // namespace lc
