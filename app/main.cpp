@@ -86,7 +86,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lastcall: %s\n", error.c_str());
     return 2;
   }
-  if (!run.replayFile.empty()) lc::SayHowReplayDiffers(run.replayFile, replayInfo, engine);
+  if (!run.replayFile.empty()) {
+    lc::SayHowReplayDiffers(run.replayFile, replayInfo, engine);
+    if (run.scene.empty()) run.scene = replayInfo.scene;  // where the recorded run started
+  }
   if (!run.headless) {
     window.automation = automation;
     return lc::RunWindow(engine, run, window, std::cin, std::cout);

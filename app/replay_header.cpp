@@ -7,15 +7,17 @@
 #include "app/engine_host.h"
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
+#include "engine/data/scene_manager.h"
 #include "engine/input/input_system.h"
 
 namespace lc {
 
-RecordingInfo ThisRunInfo(const EngineHost& engine) {
+RecordingInfo ThisRunInfo(EngineHost& engine) {
   RecordingInfo info;
   info.seed = Random::Seed();
   info.build = BuildId();
   info.content = ContentHash(engine.contentDir());
+  info.scene = engine.scenes().activeSceneName();
   return info;
 }
 

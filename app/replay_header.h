@@ -13,8 +13,8 @@ namespace lc {
 class EngineHost;
 struct HostOptions;
 
-// The seed, build and content of this run (the input system adds the screen).
-RecordingInfo ThisRunInfo(const EngineHost& engine);
+// The seed, build, content and scene of this run (the input system adds the screen).
+RecordingInfo ThisRunInfo(EngineHost& engine);
 
 // Reads the recording's header into `info`, takes its seed into `host` and its screen size and
 // orientation into lc::Screen. `seedGiven` is the command line's --seed, if any: one that

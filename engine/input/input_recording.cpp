@@ -57,6 +57,13 @@ bool ParseInfo(const nlohmann::json& j, RecordingInfo& info, std::string& what) 
   info.seed = static_cast<std::uint32_t>(seed->get<std::uint64_t>());
   info.build = build->get<std::string>();
   info.content = content->get<std::string>();
+  if (const auto scene = j.find("scene"); scene != j.end()) {
+    if (!scene->is_string()) {
+      what = "\"scene\" must be a text";
+      return false;
+    }
+    info.scene = scene->get<std::string>();
+  }
   return true;
 }
 
@@ -77,7 +84,8 @@ std::unique_ptr<InputRecorder> InputRecorder::Open(const std::filesystem::path& 
                            {"orientation", info.landscape ? "landscape" : "portrait"},
                            {"seed", info.seed.value_or(0)},
                            {"build", info.build},
-                           {"content", info.content}};
+                           {"content", info.content},
+                           {"scene", info.scene}};
   const std::string text = header.dump() + "\n";
   std::fwrite(text.data(), 1, text.size(), r->file_);
   std::fflush(r->file_);

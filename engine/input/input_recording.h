@@ -1,11 +1,11 @@
 #pragma once
 // A run's input on disk: a first line naming the format and what the run started from (the
-// screen's size and orientation, the seed of the game's generator, the build and a hash of the
-// content), then one JSON line per frame with the frame's delta and the events that took effect
-// in it:
+// screen's size and orientation, the seed of the game's generator, the build, a hash of the
+// content and the scene it started in), then one JSON line per frame with the frame's delta and the
+// events that took effect in it:
 //
 //   {"format":"lastcall-input","version":2,"screen":[540,960],"orientation":"portrait",
-//    "seed":7,"build":"0.1.0+1a2b3c4d5e6f","content":"9f3c0d2e4b5a6978"}
+//    "seed":7,"build":"0.1.0+1a2b3c4d5e6f","content":"9f3c0d2e4b5a6978","scene":"Nightclub 1"}
 //   {"frame":0,"dt":0.016666668,"events":[]}
 //   {"frame":1,"dt":0.016666668,"events":[["touch_down",0,120.5,300],["key_down",41,0,0]]}
 //
@@ -30,6 +30,7 @@ struct RecordingInfo {
   std::optional<std::uint32_t> seed;
   std::string build;    // empty: not recorded
   std::string content;  // empty: not recorded
+  std::string scene;    // the scene the run started in; empty: not recorded
 };
 
 class InputRecorder {

@@ -443,18 +443,13 @@ void WindowRunner::Advance() {
 
 int WindowRunner::Run() {
   Impl& m = *impl_;
-<<<<<<< HEAD
   m.paceCounter = 0;
-  while (m.window && !m.quit) {
+  while (m.window && !m.quit && !m.world.quitRequested()) {
     if (m.options.unpaced) {
       StepFrame();
     } else {
       Advance();
     }
-=======
-  while (m.window && !m.quit && !m.world.quitRequested()) {
-    StepFrame();
->>>>>>> main
     if (m.screenshotTaken) break;
     if (m.options.maxFrames > 0 && m.frames >= m.options.maxFrames) break;
   }

@@ -324,7 +324,8 @@ namespace {
 
 // Nobody plays: the level's enemies end the match long before the run does.
 TEST(Cli, AHeadlessRunThatOutlivesItsMatchSaysHowItEnded) {
-  const Result r = RunLastCall("--headless --seconds 120 --content '" LC_CONTENT_DIR "'");
+  const Result r =
+      RunLastCall("--headless --scene 'Nightclub 1' --seconds 120 --content '" LC_CONTENT_DIR "'");
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(std::regex_search(
       r.output, std::regex(R"(the match ended after [0-9.]+ s of game time: the )"

@@ -104,6 +104,7 @@ TEST(InputReplay, TheHeaderKeepsWhatTheRunStartedFrom) {
     info.seed = 4000000000u;
     info.build = "1.2.3+abc";
     info.content = "00ff";
+    info.scene = "Nightclub 1";
     std::string error;
     ASSERT_TRUE(system.StartRecording(file, info, error)) << error;
   }
@@ -117,6 +118,7 @@ TEST(InputReplay, TheHeaderKeepsWhatTheRunStartedFrom) {
   EXPECT_EQ(read.seed, 4000000000u);
   EXPECT_EQ(read.build, "1.2.3+abc");
   EXPECT_EQ(read.content, "00ff");
+  EXPECT_EQ(read.scene, "Nightclub 1");
   std::filesystem::remove(file);
 }
 
