@@ -31,6 +31,7 @@
 #include "engine/store/save_services.h"
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_system.h"
+#include "game/frontend/stored_settings.h"
 #include "game/register_game.h"
 
 namespace lc {
@@ -120,6 +121,7 @@ bool EngineHost::Start(const HostOptions& options, std::string& error) {
   } else {
     log::Warn("{} is missing: the game runs without sound", bank.string());
   }
+  ApplyStoredSettings();
 
   Random::InitState(options.seed);
   RegisterUiComponents();

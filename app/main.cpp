@@ -10,9 +10,11 @@
 #include "app/engine_host.h"
 #include "app/headless_runner.h"
 #include "app/replay_header.h"
+#include "app/validate_data.h"
 #include "app/window_main.h"
 #include "engine/automation/driver.h"
 #include "engine/core/log.h"
+#include "engine/data/content.h"
 #include "engine/render/window_runner.h"
 
 int main(int argc, char** argv) {
@@ -58,6 +60,10 @@ int main(int argc, char** argv) {
   cli.add_flag("--window", automationWindow,
                "With --automation: drive the window (screenshots) instead of running headless");
   cli.add_flag("--verbose", verbose, "Log debug lines too");
+  bool validate = false;
+  cli.add_flag("--validate-data", validate,
+               "Check every content file and print \"file:line:column: path: message\" for each "
+               "problem; exit 1 when there is any");
   CLI11_PARSE(cli, argc, argv);
 
   if (verbose) lc::log::SetMinimumLevel(lc::log::Level::Debug);
@@ -68,6 +74,19 @@ int main(int argc, char** argv) {
   if (host.executableDir.empty()) host.executableDir = ".";
   if (!contentDir.empty()) host.contentDir = contentDir;
   if (!dataDir.empty()) host.dataDir = dataDir;
+
+  if (validate) {
+    const std::filesystem::path content = contentDir.empty()
+                                              ? lc::data::Content::Locate(host.executableDir)
+                                              : std::filesystem::path(contentDir);
+    if (content.empty()) {
+      std::fprintf(stderr,
+                   "lastcall: the content folder (with project.json) was not found; pass "
+                   "--content DIR\n");
+      return 2;
+    }
+    return lc::ValidateData(content, std::cout);
+  }
 
   std::string error;
   if (!run.headless && !lc::WindowRunner::ProbeDisplay(error)) {

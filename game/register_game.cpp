@@ -16,6 +16,7 @@
 #include "game/spawning/enemy_type_components.h"
 #include "game/spawning/register_spawner.h"
 #include "game/spawning/register_spawning.h"
+#include "game/tutorial/register_tutorial.h"
 
 namespace lc {
 
@@ -36,6 +37,7 @@ void RegisterGameComponents() {
   RegisterSceneFlowComponents();
   RegisterCQCComponents();
   RegisterSettingsComponents();
+  RegisterTutorialComponents();
 }
 
 }  // namespace lc

@@ -15,21 +15,28 @@ using Json = nlohmann::json;
 struct ObjectBuilder::Pending {
   std::string path;
   std::function<bool(GameObject&, std::string&)> assign;
-  std::string where;  // "file: /Object: Type.field"
+  std::string file, object, member;  // where the field is: file, "/Object", "Type.field"
   Ref<GameObject> localRoot;
   std::string localName;  // the root's name when the field was read: an instance may rename it
 };
 
 class ObjectBuilder::Context final : public FieldReadContext {
  public:
-  Context(ObjectBuilder& b, GameObject* localRoot, std::string where)
-      : b_(b), localRoot_(localRoot), where_(std::move(where)) {}
+  Context(ObjectBuilder& b, GameObject* localRoot, std::string file, std::string object,
+          std::string member)
+      : b_(b),
+        localRoot_(localRoot),
+        file_(std::move(file)),
+        object_(std::move(object)),
+        member_(std::move(member)) {}
   void ResolveObject(std::string_view path,
                      std::function<bool(GameObject&, std::string& error)> assign) override {
     auto p = std::make_unique<Pending>();
     p->path = std::string(path);
     p->assign = std::move(assign);
-    p->where = where_;
+    p->file = file_;
+    p->object = object_;
+    p->member = member_;
     p->localRoot = localRoot_;
     if (localRoot_) p->localName = localRoot_->name();
     b_.pending_.push_back(std::move(p));
@@ -42,7 +49,7 @@ class ObjectBuilder::Context final : public FieldReadContext {
  private:
   ObjectBuilder& b_;
   GameObject* localRoot_;
-  std::string where_;
+  std::string file_, object_, member_;
 };
 
 ObjectBuilder::ObjectBuilder(World& world, Scene& scene, std::string fileName)
@@ -53,6 +60,11 @@ ObjectBuilder::~ObjectBuilder() = default;
 bool ObjectBuilder::Fail(const std::string& file, const GameObject* go, std::string_view component,
                          std::string_view field, const std::string& what) {
   if (!error_.empty()) return false;
+  errorFile_ = file;
+  errorObject_ = go ? go->Path() : std::string();
+  errorMember_ = std::string(component);
+  if (!component.empty() && !field.empty()) errorMember_ += "." + std::string(field);
+  errorWhat_ = what;
   error_ = file;
   if (go) error_ += ": " + go->Path();
   if (!component.empty()) {
@@ -150,8 +162,8 @@ bool ObjectBuilder::ApplyFields(Component& c, const Json& fields, GameObject* lo
                   "unknown field (" +
                       (known.empty() ? std::string("it has none") : "fields: " + known) + ")");
     }
-    Context ctx(*this, localRoot,
-                file + ": " + c.gameObject().Path() + ": " + std::string(type.name()) + "." + key);
+    Context ctx(*this, localRoot, file, c.gameObject().Path(),
+                std::string(type.name()) + "." + key);
     std::string err;
     if (!info->read(c, f.value(), ctx, err))
       return Fail(file, &c.gameObject(), type.name(), key, err);
@@ -297,6 +309,14 @@ GameObject* ObjectBuilder::BuildInto(const Json& d, Transform* parent, GameObjec
   return go;
 }
 
+void ObjectBuilder::FailReference(const Pending& p, const std::string& what) {
+  errorFile_ = p.file;
+  errorObject_ = p.object;
+  errorMember_ = p.member;
+  errorWhat_ = what;
+  error_ = p.file + ": " + p.object + ": " + p.member + ": " + what;
+}
+
 bool ObjectBuilder::Finish() {
   if (!error_.empty()) {
     Abandon();
@@ -306,7 +326,7 @@ bool ObjectBuilder::Finish() {
     GameObject* target = nullptr;
     std::string_view path = p->path;
     if (path.empty() || path.front() != '/') {
-      error_ = p->where + ": object paths start with \"/\" (found \"" + p->path + "\")";
+      FailReference(*p, "object paths start with \"/\" (found \"" + p->path + "\")");
       break;
     }
     if (GameObject* local = p->localRoot.Get()) {
@@ -334,13 +354,17 @@ bool ObjectBuilder::Finish() {
       }
       if (!target) target = world_.FindByPath(path);
     }
+    // A prefab checked on its own cannot see the scene it will be placed in.
+    const bool intoCopy =
+        p->localRoot && (path == "/" + p->localName || path.starts_with("/" + p->localName + "/"));
+    if (!target && leaveInactive_ && !intoCopy) continue;
     if (!target) {
-      error_ = p->where + ": no object at \"" + p->path + "\"";
+      FailReference(*p, "no object at \"" + p->path + "\"");
       break;
     }
     std::string err;
     if (!p->assign(*target, err)) {
-      error_ = p->where + ": " + err;
+      FailReference(*p, err);
       break;
     }
   }
@@ -349,8 +373,9 @@ bool ObjectBuilder::Finish() {
     Abandon();
     return false;
   }
-  for (auto& [root, active] : roots_)
-    if (GameObject* g = root.Get()) g->SetActive(active);
+  if (!leaveInactive_)
+    for (auto& [root, active] : roots_)
+      if (GameObject* g = root.Get()) g->SetActive(active);
   roots_.clear();
   return true;
 }

@@ -38,6 +38,16 @@ class ObjectBuilder {
   // which case everything built is destroyed.
   bool Finish();
   const std::string& error() const { return error_; }
+  // Where the error is: the object path and "Type.field" (either may be empty), and what is
+  // wrong, for tools that print their own "file:line:column: path: message" lines.
+  const std::string& errorFile() const { return errorFile_; }
+  const std::string& errorObject() const { return errorObject_; }
+  const std::string& errorMember() const { return errorMember_; }
+  const std::string& errorWhat() const { return errorWhat_; }
+  // Checking data only: Finish resolves the references but leaves the roots inactive, so no
+  // component wakes; the caller destroys what was built. A reference out of a prefab's own tree
+  // that finds nothing is not an error then: the prefab may be placed where it exists.
+  void LeaveInactive() { leaveInactive_ = true; }
   int builtCount() const { return built_; }
 
  private:
@@ -52,12 +62,15 @@ class ObjectBuilder {
                    const std::string& file, bool nested = false);
   bool Fail(const std::string& file, const GameObject* go, std::string_view component,
             std::string_view field, const std::string& what);
+  void FailReference(const Pending& p, const std::string& what);
   void Abandon();
 
   World& world_;
   Scene& scene_;
   std::string fileName_;
   std::string error_;
+  std::string errorFile_, errorObject_, errorMember_, errorWhat_;
+  bool leaveInactive_ = false;
   int built_ = 0;
   std::vector<std::pair<Ref<GameObject>, bool>> roots_;  // built roots and their stored state
   std::vector<std::unique_ptr<Pending>> pending_;

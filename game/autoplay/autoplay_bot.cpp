@@ -1,5 +1,4 @@
 #include "game/autoplay/autoplay_bot.h"
-#include "game/cqc/cqc_entry.h"
 
 #include <algorithm>
 
@@ -8,11 +7,14 @@
 #include "engine/render/camera.h"
 #include "game/autoplay/bot_enemies.h"
 #include "game/autoplay/bot_shooter.h"
+#include "game/autoplay/bot_tracer.h"
 #include "game/autoplay/bot_walker.h"
 #include "game/controls/aiming_base.h"
 #include "game/controls/movement_base.h"
-#include "game/cqc/cqc_entry.h"
 #include "game/core/game_manager.h"
+#include "game/cqc/cqc_control.h"
+#include "game/cqc/cqc_entry.h"
+#include "game/cqc/touch_cqc.h"
 #include "game/motor/character_health.h"
 #include "game/motor/character_motor.h"
 #include "game/motor/mobile_controller.h"
@@ -38,12 +40,14 @@ struct AutoplayBot::State {
   void Lift() {
     shooter.Stop();
     walker.Stop();
+    tracer.Stop();
   }
 
   AutoplayOptions options;
   BotRandom random;
   BotShooter shooter;
   BotWalker walker;
+  BotTracer tracer;
   BotEnemies enemies;
   Ref<GameManager> manager;
   Ref<EnemySpawn> spawner;
@@ -52,6 +56,7 @@ struct AutoplayBot::State {
   Ref<CharacterHealth> health;
   Ref<AimingBase> aiming;
   Ref<MovementBase> pad;
+  Ref<CQCControl> cqc;
   bool over = false;
   int living = 0;
   int peak = 0;
@@ -78,6 +83,8 @@ bool AutoplayBot::State::See(BotView& view) {
     if (GameObject* analog = manager->analogButton.Get())
       pad.Set(analog->GetComponent<MovementBase>());
   }
+  if (!cqc)
+    if (GameObject* object = world.Find("CQC")) cqc.Set(object->GetComponent<CQCControl>());
   view.now = Time::time();
   view.player = player.Get();
   view.controller = controller.Get();
@@ -116,6 +123,15 @@ void AutoplayBot::Tick() {
 
   // A close-quarters takedown is a kill too: a bot holding its fire lets enemies reach it.
   if (auto* entry = view.player->GetComponent<CQCEntry>()) entry->SetEnabled(!s.options.holdFire);
+  // An enemy that reached the player: both hands leave the HUD, which the encounter hides, and
+  // one traces the puzzle.
+  if (const CQCControl* cqc = s.cqc.Get(); cqc && cqc->running()) {
+    s.shooter.Stop();
+    s.walker.Stop();
+    if (const TouchCQC* puzzle = cqc->cqcPlayArea.Get()) s.tracer.Tick(*puzzle);
+    return;
+  }
+  s.tracer.Stop();
   if (s.options.holdFire)
     s.shooter.Stop();
   else

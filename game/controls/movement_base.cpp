@@ -26,7 +26,8 @@ BoxCollider2D* FindControlCollider(const GameObject& object) {
 }
 
 bool InsideControl(const BoxCollider2D* collider, Vec2 pixel) {
-  return collider && collider->bounds().Contains(pixel);
+  // A switched-off collider is a control that cannot be touched (the tutorial locks them).
+  return collider && collider->isActiveAndEnabled() && collider->bounds().Contains(pixel);
 }
 
 void MovementBase::Reflect(TypeBuilder<MovementBase>& t) {

@@ -38,7 +38,7 @@ struct ScreenPresses {
 
 // The 2D collider that gives a HUD control its area: on `object` or its nearest ancestor.
 BoxCollider2D* FindControlCollider(const GameObject& object);
-// Whether (pixel.x, pixel.y, 0) lies inside the collider's bounds; false without one.
+// Whether (pixel.x, pixel.y, 0) lies inside the bounds of an active, enabled collider.
 bool InsideControl(const BoxCollider2D* collider, Vec2 pixel);
 
 class MovementBase : public Behaviour, public MotorMovementPad {

@@ -130,7 +130,7 @@ void SettingsManager::StartOptions() {
   currentLangIndex = StoredLanguageIndex();
 }
 
-int SettingsManager::StoredLanguageIndex() const {
+int SettingsManager::StoredLanguageIndex() {
   const int stored = store::StoredInt("LANGUAGE", 0);
   return stored >= 0 && stored < static_cast<int>(Languages().size()) ? stored : 0;
 }

@@ -56,7 +56,7 @@ class SettingsManager : public Behaviour, public PauseStatusTextTarget {
   // Writes the first run's defaults and applies the stored mutes to the buses.
   void StartOptions();
   // The language list's index that "LANGUAGE" selects (the first one when it is out of range).
-  int StoredLanguageIndex() const;
+  static int StoredLanguageIndex();
   static const std::array<Language, 2>& Languages();
 
   void TakePauseStatusTexts(const PauseStatusTexts& texts) override;

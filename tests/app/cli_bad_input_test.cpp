@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +23,7 @@ namespace {
 struct Outcome {
   int status = -1;                      // -1 when the program did not exit normally (a signal)
   std::vector<nlohmann::json> answers;  // standard output, one JSON line each
+  std::string output;                   // standard output as it came
   std::string log;                      // standard error
 };
 
@@ -44,6 +46,7 @@ class CliBadInputTest : public ::testing::Test {
     while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
     const int raw = pclose(p);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.output = out;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);)
       r.answers.push_back(nlohmann::json::parse(line, nullptr, false));
@@ -127,6 +130,25 @@ TEST_F(CliBadInputTest, ABrokenPlayerBindingsCopyIsReportedAndTheDefaultsPlay) {
       std::string::npos)
       << r.log;
   EXPECT_NE(r.log.find("the default bindings are used"), std::string::npos) << r.log;
+}
+
+TEST_F(CliBadInputTest, ValidateDataNamesEveryBadFileWithLineColumnAndPath) {
+  const Outcome bad = RunGame("--validate-data --content '" LC_FIXTURES_DIR "/validate'", "");
+  EXPECT_EQ(bad.status, 1) << bad.log;
+  const std::string root = LC_FIXTURES_DIR "/validate/";
+  const char* expected[] = {
+      "config/keybindings.json:1:15: keyboard.reload: unknown key \"Nope\"",
+      "audio/bad.wav:1:1: (file): not a RIFF/WAVE file",
+      "Localization/English.csv:1:1: (table): the table has only its header row",
+      "scenes/BadJson.json:2:16: (file): syntax error",
+      "scenes/Broken.json:4:30: /Crate BoxCollider.sizee: unknown field",
+      "prefabs/Loop.json:1:10: /Loop: the prefab \"Loop\" includes itself: \"Loop\" -> \"Loop\"",
+  };
+  for (const char* line : expected)
+    EXPECT_NE(("\n" + bad.output).find("\n" + root + line), std::string::npos) << line << " in\n"
+                                                                               << bad.output;
+  EXPECT_EQ(std::count(bad.output.begin(), bad.output.end(), '\n'), std::ssize(expected))
+      << bad.output;
 }
 
 }  // namespace

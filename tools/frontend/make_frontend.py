@@ -361,22 +361,14 @@ def gallery_page():
     ] + items + [back_to_extras(page)], active=False)
 
 
-def settings_panel():
-    # The settings rows are their own prefab; until it is wired in, the panel has its way back.
-    return side_panel("Settings", "labelSettingsTitle", [
-        menu_button("BackButton", "labelBack", [call(MENU, "MenuManager", "BackCallback")],
-                    ((0.5, 0), (0, 90), (320, 68)), ((0.5, 0), (0, 60), (320, 64)), color=ACCENT),
-    ], back="/MenuCanvas/Settings/BackButton")
-
-
 def menu_scene():
     extras = extras_panel()
     extras["children"] += [credits_page(), gallery_page()]
-    ui = canvas("MenuCanvas", [main_menu(), setup_panel(), settings_panel(), extras])
+    ui = canvas("MenuCanvas", [main_menu(), setup_panel(), extras])
     b = "/MenuCanvas/MainMenu/"
     e = "/MenuCanvas/Extras/"
     manager = {"type": "MenuManager", "mainMenuPanel": "/MenuCanvas/MainMenu",
-               "levelSelectionPanel": SETUP, "settingsPanel": "/MenuCanvas/Settings",
+               "levelSelectionPanel": SETUP, "settingsPanel": "/SettingsPanel",
                "extrasPanel": "/MenuCanvas/Extras", "creditsPanel": e + "Credits",
                "galleryPanel": e + "Gallery", "cameraOffset": 5.5,
                "ExtrasButton": b + "ExtrasButton", "SettingsButton": b + "SettingsButton",
@@ -392,6 +384,8 @@ def menu_scene():
         {"name": "MenuManager", "components": [manager, {"type": "FadingScene"}]},
         event_system(),
         ui,
+        # Its own canvas with the settings component (tools/frontend/make_settings_panel.py).
+        {"prefab": "Frontend/SettingsPanel"},
     ]}
 
 

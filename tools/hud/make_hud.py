@@ -741,6 +741,7 @@ def main():
     write_json(os.path.join(PREFAB_DIR, "QuickstartPanel.json"), quickstart_panel())
     make_sprites()
     cqc_panel.write_assets()
+    __import__("tutorial_panels").write_prefabs(__import__(__name__))
 
 
 if __name__ == "__main__":

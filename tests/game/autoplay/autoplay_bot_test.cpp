@@ -11,7 +11,10 @@
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/input.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/store/save_services.h"
+#include "game/cqc/cqc_control.h"
+#include "game/cqc/cqc_time.h"
 #include "game/motor/character_health.h"
 #include "game/motor/character_motor.h"
 #include "game/spawning/enemy_spawn.h"
@@ -107,6 +110,36 @@ TEST_F(AutoplayTest, TheBenchmarkSwitchesKeepThePlayerAliveAndHoldTheFire) {
   EXPECT_EQ(bot.touchesOnEnemies(), 0);
   EXPECT_EQ(engine_.world().FindObjectOfType<EnemySpawn>()->numberOfKills, 0);
   EXPECT_GT(bot.livingEnemies(), 2) << "the field fills while the bot holds its fire";
+}
+
+TEST_F(AutoplayTest, AnEnemyThatReachesTheBotIsTakenDownByTracingThePuzzle) {
+  AutoplayBot bot;
+  EnemySpawn* spawner = engine_.world().FindObjectOfType<EnemySpawn>();
+  GameObject* enemy = nullptr;
+  for (int i = 0; i < 600 && !enemy; ++i) {
+    Play(bot, 1.0 / 60);
+    for (const Ref<GameObject>& e : spawner->enemies)
+      if (e && e->activeInHierarchy() && e->GetComponent<CharacterMotor>()->IsAlive)
+        enemy = e.Get();
+  }
+  ASSERT_TRUE(enemy) << "no enemy came";
+  const int killsBefore = spawner->numberOfKills;
+  const Vec3 at = player()->transform().position();
+  const Vec3 away = enemy->transform().position() - at;
+  enemy->GetComponent<NavMeshAgent>()->Warp(at + glm::normalize(Vec3(away.x, 0, away.z)) * 0.45f);
+
+  CQCControl* cqc = engine_.world().Find("CQC")->GetComponent<CQCControl>();
+  bool began = false, solved = false;
+  for (int i = 0; i < 6 * 60 && !(began && !cqc->running()); ++i) {
+    Play(bot, 1.0 / 60);
+    began = began || cqc->running();
+    solved = solved || cqc->cqcTime->challengeCompleted;
+  }
+  ASSERT_TRUE(began) << "the enemy did not start an encounter";
+  EXPECT_FALSE(cqc->running()) << "the encounter did not end";
+  EXPECT_TRUE(solved) << "the bot did not solve the puzzle in time";
+  EXPECT_EQ(spawner->numberOfKills, killsBefore + 1);
+  EXPECT_FALSE(enemy->GetComponent<CharacterMotor>()->IsAlive);
 }
 
 }  // namespace

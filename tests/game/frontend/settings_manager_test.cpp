@@ -17,6 +17,7 @@
 #include "game/controls/follow_camera.h"
 #include "game/core/gameplay_stats.h"
 #include "game/frontend/settings_manager.h"
+#include "game/frontend/stored_settings.h"
 #include "tests/game/analytics_recorder.h"
 #include "tests/game/match/match_test_world.h"
 
@@ -167,6 +168,23 @@ TEST_F(SettingsTest, TheBusesFollowTheStoredMutesAndTurningEffectsOffIsSilent) {
   EXPECT_FALSE(BusMuted("Music"));
   s.ToggleAudio();
   EXPECT_TRUE(BusMuted("Music"));
+}
+
+TEST_F(SettingsTest, AtStartTheStoredMutesAndLanguageApplyBeforeAnySceneHoldsASettingsComponent) {
+  LocalizationService::Current().SetLanguage("English");
+  audio::AudioEngine::Current().GetBus("bus:/SFX").SetMute(true);
+  prefs().SetInt("AudioMuted", 1);
+  prefs().SetInt("SfxMuted", 5);  // damaged: the bus keeps what it had
+  prefs().SetInt("LANGUAGE", 1);
+  ApplyStoredSettings();
+  EXPECT_TRUE(BusMuted("Music"));
+  EXPECT_TRUE(BusMuted("SFX"));
+  EXPECT_EQ(LocalizationService::Current().language(), "Portuguese");
+  prefs().SetInt("AudioMuted", 0);
+  prefs().SetInt("LANGUAGE", 9);
+  ApplyStoredSettings();
+  EXPECT_FALSE(BusMuted("Music"));
+  EXPECT_EQ(LocalizationService::Current().language(), "English");
 }
 
 TEST_F(SettingsTest, AMuteOutsideZeroAndOneLeavesItsBusAloneAndSaysSo) {

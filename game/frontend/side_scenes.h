@@ -1,0 +1,41 @@
+#pragma once
+// The two side scenes of the main menu, the safehouse and the calibration range. Each scene's
+// object carries one of these with a FadingScene; its back button (and Escape or a gamepad's
+// back, through the canvas's NavigationScope) fades out and returns to "MenuScene". A second
+// press while the fade runs changes nothing.
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+
+namespace lc {
+
+template <class T>
+class TypeBuilder;
+
+class Safehouse final : public Behaviour {
+ public:
+  void BackPressed();
+  // Fades out with the FadingScene beside it, waits what BeginFade answers, loads the scene.
+  void ChangeScene(std::string sceneName);
+  bool leaving() const { return leaving_; }
+
+  static void Reflect(TypeBuilder<Safehouse>& t);
+
+ private:
+  bool leaving_ = false;
+};
+
+class Calibration final : public Behaviour {
+ public:
+  void BackPressed();
+  void ChangeScene(std::string sceneName);
+  bool leaving() const { return leaving_; }
+
+  static void Reflect(TypeBuilder<Calibration>& t);
+
+ private:
+  bool leaving_ = false;
+};
+
+}  // namespace lc

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace lc {
+
+// The tutorial's director and its triggers.
+void RegisterTutorialComponents();
+
+}  // namespace lc

@@ -1,0 +1,249 @@
+"""The tutorial's part of each HUD layout: one explanation panel per lesson, each beside the
+control it explains with an arrow and a frame on that control, the skip and reload buttons.
+
+make_hud.py calls write_prefabs(); the tutorial scene adds content/prefabs/HUD/Tutorial/<Layout>
+to its copy of each layout as the child "Tutorial", where the director finds its panels by
+name. Panels start hidden except the intro; the director shows one at a time.
+"""
+
+import os
+
+DIRECTOR = "/TutorialManager"
+MATCH = "/GameManager"
+PLAYER = "/Player"
+
+# panel name, text key, what it points at, the director step its continue button enters (None:
+# the lesson ends when the player has done what it asks).
+# A target is a HUD element's name, "Reload" (the tutorial's own button), "top" (something in
+# the scene ahead of the player: a marker, the locator at the far edge, the aiming area),
+# "enemy" (the panel follows the tutorial enemy) or None (a centred panel).
+PANELS = [
+    ("introPanel", "labelTutorialIntro", None, "IntroDone"),
+    ("movePanel", "labelTutorialMove", "Analog Pad", "MoveIntroDone"),
+    ("moveTipPanel", "labelTutorialMoveTip", "Analog Pad", "MoveOutroDone"),
+    ("moveStopPanel", "labelTutorialMoveStop", "top", None),
+    ("coverPanel", "labelTutorialCover", "top", None),
+    ("coverExplanationPanel", "labelTutorialCoverExplanation", "top", "VaultTutorialIntroDone"),
+    ("vaultPanel", "labelTutorialVault", "Vault", None),
+    ("shootPanel", "labelTutorialShoot", "Aiming", "StartShootTutorial"),
+    ("shootExplanationPanel", "labelTutorialShootExplanation", "Aiming", None),
+    ("ammoCounterPanel", "labelTutorialAmmoCounter", "Ammo Counter", "StartReloadTutorialIntro"),
+    ("reloadPanel", "labelTutorialReload", "Reload", None),
+    ("automaticFirePanel", "labelTutorialAutomaticFire", "Primary Weapon", None),
+    ("automaticFireShootPanel", "labelTutorialAutomaticFireShoot", "Aiming", None),
+    ("pistolPanel", "labelTutorialPistol", "Secondary Weapon", None),
+    ("armorPanel", "labelTutorialArmor", "Armor Icon", "StartAbilityTutorialIntro"),
+    ("abilityPanel", "labelTutorialAbility", "Dodge Icon", None),
+    ("locatorPanel", "labelTutorialLocator", "top", "StartEnemyAimIntro"),
+    ("pursuitPanel", "labelTutorialPursuit", "top", None),
+    ("enemyAimPanel", "labelTutorialEnemyAim", "enemy", "StartEnemyKillIntro"),
+    ("killPanel", "labelTutorialKill", "enemy", None),
+    ("symbolPanel", "labelTutorialSymbol", "enemy", "StartScoreIntro"),
+    ("scorePanel", "labelTutorialScore", "Upper Score", "StartPauseTutorial"),
+    ("pausePanel", "labelTutorialPause", "PauseButton", "StartFarewell"),
+]
+
+ENDINGS = [
+    ("farewellPanel", "labelTutorialFarewell", "labelTutorialBackToMenu", "QuitTutorial"),
+    ("goToGamePanel", "labelTutorialGoToGamePanel", "labelTutorialGoToGame", "GoToGame"),
+]
+
+ARROW = 34      # the arrow's size, canvas units
+GAP = 10        # between a control and its arrow
+FRAME = 6       # how far the frame stands out of the control
+BORDER = 4
+
+
+def write_prefabs(hud):
+    """`hud` is the make_hud module, whose helpers and arrangements the panels share."""
+    out = os.path.join(hud.PREFAB_DIR, "Tutorial")
+    os.makedirs(out, exist_ok=True)
+    for name, portrait, inverted, flipped in hud.LAYOUTS:
+        hud.write_json(os.path.join(out, name + ".json"),
+                       tutorial_part(hud, portrait, inverted, flipped))
+    write_arrow_sprites(hud)
+
+
+def tutorial_part(hud, portrait, inverted, flipped):
+    places, frame = hud.arrangement(portrait, inverted)
+    screen = hud.PORTRAIT if portrait else hud.LANDSCAPE
+    places = dict(places)
+    places["Aiming"] = ((0.5, 0.5), (frame[0], frame[1]), (frame[2], frame[3]))
+    places.update(own_buttons(places, inverted))
+    if flipped:
+        places = {k: hud.mirror(v) for k, v in places.items()}
+    w, h = screen
+    panel_w = 480 if portrait else 440
+    children = [skip_button(hud, places["Skip"]), reload_button(hud, places["Reload"])]
+    for name, key, target, step in PANELS:
+        if target == "enemy":
+            children.append(enemy_panel(hud, name, key, step, panel_w))
+        elif target in (None, "top"):
+            children.append(free_panel(hud, name, key, step, panel_w, portrait, inverted,
+                                       target == "top"))
+        else:
+            children.append(pointing_panel(hud, name, key, step, places[target], panel_w, w, h))
+    for name, key, button_key, step in ENDINGS:
+        children.append(ending_panel(hud, name, key, button_key, step, panel_w))
+    part = hud.obj("Tutorial", [hud.stretch()], children)
+    # The scene opens on the first lesson.
+    intro = next(c for c in children if c["name"] == "introPanel")
+    intro.pop("active", None)
+    return part
+
+
+def own_buttons(places, inverted):
+    """The skip button under (or over) the armour icon, the reload button over the ammunition
+    counter, on the side away from the screen's edge."""
+    (ax, ay), (x, y), (bw, bh) = places["Armor Icon"]
+    s = -1 if ay == 1 else 1
+    skip = ((ax, ay), (x - 40, y + s * (bh / 2 + 12 + 24)), (160, 48))
+    (ax, ay), (x, y), (cw, ch) = places["Ammo Counter"]
+    s = 1 if ay == 0 else -1
+    reload_ = ((ax, ay), (x, y + s * (ch / 2 + 10 + 26)), (cw, 52))
+    return {"Skip": skip, "Reload": reload_}
+
+
+def skip_button(hud, place):
+    anchor, pos, size = place
+    b = hud.text_button("SkipButton", "labelTutorialSkip", "SkipCallback", pos, size,
+                        color=hud.BUTTON, font=22, anchor=anchor)
+    return b
+
+
+def reload_button(hud, place):
+    anchor, pos, size = place
+    b = hud.text_button("ReloadButton", "labelHudReload", None, pos, size, color=hud.BUTTON,
+                        font=22, anchor=anchor)
+    b["components"][2]["onClick"] = [{"target": PLAYER, "component": "CharacterMotor",
+                                      "method": "InputReload"}]
+    return b
+
+
+def body(hud, key, w, h, step):
+    """The panel's box contents: its text, and a continue button when the step waits for one."""
+    text_h = h - (84 if step else 24)
+    parts = [hud.caption("Text", key, 24, hud.rect((0.5, 1), (0, -12 - text_h / 2),
+                                                   (w - 36, text_h)),
+                         bold=False, min_size=12, wrap=True)]
+    if step:
+        parts.append(continue_button(hud, "Continue", "labelTutorialContinue", step,
+                                     (0, 12 + 28), (220, 56)))
+    return parts
+
+
+def continue_button(hud, name, key, step, pos, size):
+    b = hud.text_button(name, key, None, pos, size, color=hud.ACCENT, font=22, anchor=(0.5, 0))
+    b["components"][2]["onClick"] = [{"target": DIRECTOR, "component": "TutorialManager",
+                                      "method": step}]
+    return b
+
+
+def box(hud, w, h, key, step, anchor, pos):
+    # The box lets presses through to the game: lessons are played under it.
+    return hud.obj("Box", [hud.rect(anchor, pos, (w, h)), hud.image(hud.PANEL)],
+                   [hud.obj("Edge", [hud.rect((0.5, 1), (0, -2), (w, 4)),
+                                     hud.image(hud.ACCENT)])] + body(hud, key, w, h, step))
+
+
+def panel_height(step):
+    return 176 if step else 120
+
+
+def arrow(hud, anchor, pos, up):
+    return hud.obj("Arrow", [hud.rect(anchor, pos, (ARROW, ARROW)),
+                             hud.image(hud.ACCENT, "hud/arrow_up" if up else "hud/arrow_down")])
+
+
+def highlight(hud, place):
+    """A frame around the control the panel explains."""
+    anchor, pos, (cw, ch) = place
+    fw, fh = cw + 2 * FRAME, ch + 2 * FRAME
+    bar = lambda n, p, s: hud.obj(n, [hud.rect((0.5, 0.5), p, s), hud.image(hud.CYAN)])
+    return hud.obj("Highlight", [hud.rect(anchor, pos, (fw, fh))], [
+        bar("Top", (0, fh / 2 - BORDER / 2), (fw, BORDER)),
+        bar("Bottom", (0, -fh / 2 + BORDER / 2), (fw, BORDER)),
+        bar("Left", (-fw / 2 + BORDER / 2, 0), (BORDER, fh)),
+        bar("Right", (fw / 2 - BORDER / 2, 0), (BORDER, fh)),
+    ])
+
+
+def pointing_panel(hud, name, key, step, place, pw, sw, sh):
+    """The box beside the control, on the side towards the middle of the screen, an arrow
+    from it to the control and a frame on the control. Everything is anchored where the
+    control is, so they move together when the window's shape changes."""
+    (ax, ay), (x, y), (cw, ch) = place
+    ph = panel_height(step)
+    # Absolute centre of the control in the reference resolution (y up).
+    cx, cy = ax * sw + x, ay * sh + y
+    if ch > sh * 0.4:
+        # The aiming frame: the box sits inside its upper part, the arrow points down into it.
+        box_cy = cy + ch / 2 - 12 - ph / 2
+        arrow_y = box_cy - ph / 2 - ARROW / 2 + 2
+        points_up = False
+    else:
+        # A control in the upper half gets its panel below it, one in the lower half above it.
+        points_up = cy > sh / 2
+        s = -1 if points_up else 1
+        arrow_y = cy + s * (ch / 2 + GAP + ARROW / 2)
+        box_cy = arrow_y + s * (ARROW / 2 + ph / 2 - 2)
+    margin = 12
+    box_cx = min(max(cx, margin + pw / 2), sw - margin - pw / 2)
+    rel = lambda px, py: (px - ax * sw, py - ay * sh)
+    children = [
+        highlight(hud, place),
+        arrow(hud, (ax, ay), rel(cx, arrow_y), up=points_up),
+        box(hud, pw, ph, key, step, (ax, ay), rel(box_cx, box_cy)),
+    ]
+    return hud.obj(name, [hud.stretch()], children, active=False)
+
+
+def free_panel(hud, name, key, step, pw, portrait, inverted, points_up):
+    """A box near the top of the screen (under the status row when it is there), pointing up
+    into the scene ahead of the player when `points_up`."""
+    ph = panel_height(step)
+    # Clear of the status row and the skip button under it.
+    top = 24 if inverted else (164 if portrait else 150)
+    y = -(top + (ARROW if points_up else 0) + ph / 2)
+    children = [box(hud, pw, ph, key, step, (0.5, 1), (0, y))]
+    if points_up:
+        children.insert(0, arrow(hud, (0.5, 1), (0, -(top + ARROW / 2 - 2)), up=True))
+    return hud.obj(name, [hud.stretch()], children, active=False)
+
+
+def enemy_panel(hud, name, key, step, pw):
+    """Placed by the director on the enemy's feet every frame: the arrow's tip is the panel's
+    own position, the box hangs below it, towards the player."""
+    ph = panel_height(step)
+    w = min(pw, 420)
+    return hud.obj(name, [hud.rect((0, 0), (0, 0), (0, 0))], [
+        arrow(hud, (0.5, 0.5), (0, -ARROW / 2), up=True),
+        box(hud, w, ph, key, step, (0.5, 0.5), (0, -(ARROW + ph / 2 - 2))),
+    ], active=False)
+
+
+def ending_panel(hud, name, key, button_key, step, pw):
+    ph = 200
+    text_h = ph - 100
+    children = [
+        hud.obj("Dim", [hud.rect((0.5, 0.5), (0, 0), (4000, 4000)), hud.image(hud.DIM, raycast=True)]),
+        hud.obj("Box", [hud.rect((0.5, 0.5), (0, 0), (pw, ph)), hud.image(hud.PANEL, raycast=True)], [
+            hud.obj("Edge", [hud.rect((0.5, 1), (0, -2), (pw, 4)), hud.image(hud.ACCENT)]),
+            hud.caption("Text", key, 26, hud.rect((0.5, 1), (0, -16 - text_h / 2),
+                                                  (pw - 40, text_h)),
+                        bold=True, min_size=12, wrap=True),
+            continue_button(hud, "Button", button_key, step, (0, 16 + 30), (280, 60)),
+        ]),
+    ]
+    return hud.obj(name, [hud.stretch()], children, active=False)
+
+
+def write_arrow_sprites(hud):
+    def up(u, v):
+        return v >= 0.1 and abs(u - 0.5) <= (0.9 - v) * 0.5 + 0.0 and v <= 0.9
+
+    def down(u, v):
+        return up(u, 1 - v)
+
+    hud.shape_sprite(os.path.join(hud.SPRITE_DIR, "arrow_up.png"), 48, 48, up)
+    hud.shape_sprite(os.path.join(hud.SPRITE_DIR, "arrow_down.png"), 48, 48, down)
