@@ -116,7 +116,17 @@ void DrawList::Build(const CameraView& view, TextureResolver& textures) {
   std::sort(transparentEntries_.begin(), transparentEntries_.end(), farFirst);
   std::sort(particleEntries_.begin(), particleEntries_.end(), farFirst);
 
+  // Outlined surfaces go last among the opaque ones, after their outlines: the outlines are
+  // drawn over the scenery but under every outlined surface, so only the rim around a whole
+  // figure is left of them, not seams between its parts.
+  outlinedEntries_.clear();
+  for (const Entry& e : opaqueEntries_)
+    if (Outlined(e)) outlinedEntries_.push_back(e);
+  opaqueEntries_.erase(std::remove_if(opaqueEntries_.begin(), opaqueEntries_.end(), Outlined),
+                       opaqueEntries_.end());
   EmitBatches(opaqueEntries_, opaque_, view);
+  EmitOutlines();
+  EmitBatches(outlinedEntries_, opaque_, view);
   EmitBatches(transparentEntries_, transparent_, view);
   for (const Entry& e : particleEntries_)
     AddParticles(static_cast<const ParticleSystem&>(*e.renderer), e.texture);
@@ -165,6 +175,42 @@ void DrawList::EmitBatches(const std::vector<Entry>& entries, std::vector<MeshBa
       }
     }
     batches.push_back({e.mesh, e.texture, cull, index, 1, firstColor});
+  }
+}
+
+bool DrawList::Outlined(const Entry& e) {
+  return e.renderer->kind() == RendererKind::Mesh &&
+         static_cast<const MeshRenderer&>(*e.renderer).material.outline.w > 0;
+}
+
+// Each outlined surface again, grown by the outline's width on every side, drawn from the
+// inside without writing depth. The entries are sorted by mesh, so the shells of one mesh make
+// one batch.
+void DrawList::EmitOutlines() {
+  for (const Entry& e : outlinedEntries_) {
+    const auto& m = static_cast<const MeshRenderer&>(*e.renderer);
+    const Vec4& outline = m.material.outline;
+    const Mat4 model = m.transform().localToWorldMatrix();
+    // The mesh's own size along each axis (capsules and cylinders are 2 tall).
+    const bool tall = m.mesh == PrimitiveMesh::Capsule || m.mesh == PrimitiveMesh::Cylinder;
+    Vec3 grow(1);
+    for (int i = 0; i < 3; ++i) {
+      const float size = glm::length(Vec3(model[i])) * (tall && i == 1 ? 2.0f : 1.0f);
+      if (size > 1e-6f) grow[i] = 1 + 2 * outline.w / size;
+    }
+    instances_.push_back(
+        MakeInstance(model * glm::scale(Mat4(1), grow), Vec4(Vec3(outline), 1), Vec3(0), true));
+    const int index = static_cast<int>(instances_.size()) - 1;
+    if (!opaque_.empty()) {
+      MeshBatch& last = opaque_.back();
+      if (last.outline && last.mesh == m.mesh && last.first + last.count == index) {
+        ++last.count;
+        continue;
+      }
+    }
+    MeshBatch b{m.mesh, 0, true, index, 1, -1};
+    b.outline = true;
+    opaque_.push_back(b);
   }
 }
 

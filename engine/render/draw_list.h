@@ -42,6 +42,7 @@ struct MeshBatch {
   int first;  // into instances()
   int count;
   int firstVertexColor = -1;  // into vertexColors(), one per mesh vertex; -1: all white
+  bool outline = false;       // an outline's shells: front faces culled, depth not written
 };
 
 struct ParticleBatch {
@@ -96,8 +97,10 @@ class DrawList {
   void AddParticles(const class ParticleSystem& ps, int texture);
   void EmitBatches(const std::vector<Entry>& entries, std::vector<MeshBatch>& batches,
                    const CameraView& view);
+  void EmitOutlines();
+  static bool Outlined(const Entry& e);
 
-  std::vector<Entry> opaqueEntries_, transparentEntries_, particleEntries_;
+  std::vector<Entry> opaqueEntries_, outlinedEntries_, transparentEntries_, particleEntries_;
   std::vector<MeshInstance> instances_;
   std::vector<MeshBatch> opaque_, transparent_;
   std::vector<Vec4> vertexColors_;

@@ -244,12 +244,16 @@ void GlBackend::DrawMeshBatches(const std::vector<MeshBatch>& batches) {
     }
     if (b.cullBackFaces) {
       glEnable(GL_CULL_FACE);
+      glCullFace(b.outline ? GL_FRONT : GL_BACK);
     } else {
       glDisable(GL_CULL_FACE);
     }
     glBindTexture(GL_TEXTURE_2D, textures_.texture(b.texture));
+    if (b.outline) glDepthMask(GL_FALSE);  // only opaque batches hold outlines
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, b.count);
+    if (b.outline) glDepthMask(GL_TRUE);
   }
+  glCullFace(GL_BACK);
 }
 
 void GlBackend::DrawLines() {

@@ -9,6 +9,7 @@ void Material::Fields(RecordFields<Material>& f) {
   f.Field("color", &Material::color);
   f.Field("emission", &Material::emission);
   f.Field("rim", &Material::rim);
+  f.Field("outline", &Material::outline);
   f.Field("transparent", &Material::transparent);
   f.Field("unlit", &Material::unlit);
   f.Field("texture", &Material::texture);

@@ -11,12 +11,15 @@
 namespace lc {
 
 struct Material {
-  std::string name;          // the asset it came from; empty for an inline material
-  Vec4 color{1, 1, 1, 1};    // RGBA 0..1; alpha matters only when transparent
-  Vec3 emission{0, 0, 0};    // light the surface gives off itself, added after lighting
+  std::string name;        // the asset it came from; empty for an inline material
+  Vec4 color{1, 1, 1, 1};  // RGBA 0..1; alpha matters only when transparent
+  Vec3 emission{0, 0, 0};  // light the surface gives off itself, added after lighting
   // Light along the silhouette (where the surface turns away from the eye), added after
   // lighting: what keeps a character readable on any floor. Zero: none.
   Vec3 rim{0, 0, 0};
+  // A solid line around the surface's silhouette: colour in rgb, width in world units in a
+  // (drawn as the back of a slightly larger copy). Zero width: none. Opaque surfaces only.
+  Vec4 outline{0, 0, 0, 0};
   bool transparent = false;  // blended, drawn after opaque surfaces from far to near
   bool unlit = false;        // colour and texture as they are, no lighting
   std::string texture;       // image name in content/images (or a built-in one); empty: none

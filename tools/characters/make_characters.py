@@ -231,7 +231,7 @@ def find_gun(children, kind):
 def player():
     data = json.loads(PLAYER.read_text())
     root = "/" + data["name"]
-    metal = "GunMetal"
+    metal = outfits.GUN_METAL
     guns = {k: held_gun(find_gun(data.get("children", []), k), k, metal, root)
             for k in ("Rifle", "Pistol")}
     hand = {"RightHand": [guns["Rifle"], guns["Pistol"]]}

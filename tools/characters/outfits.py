@@ -5,9 +5,11 @@ Every character is lit like the club, with a little light of its own and a rim l
 silhouette, so that it stands out from the floor whatever the floor's colour under it: the test
 tests/game/characters measures the contrast from screenshots.
 
-Rank colours run light grey, sky blue, yellow, orange, coral; they were chosen so that a
-deuteranope (green-blind) still tells each from the others (the test checks the distance in a
-simulation of that sight), and each rank adds a shape on top: nothing (Private), a cap
+Rank colours run light grey, azure, yellow, dark red, violet: apart on the blue-yellow
+axis and in lightness, which is what a deuteranope (green-blind) still sees, under the club's
+purple light too (the test checks the distance in a simulation of that sight). The rank's cloth
+gives off more of its own light than the rest, so its hue holds under coloured lights. Each
+rank adds a shape on top: nothing (Private), a cap
 (Specialist), shoulder plates (Corporal), a helmet (Sergeant), a helmet, shoulder plates and a
 chest plate (Veteran).
 """
@@ -15,27 +17,32 @@ import humanoid
 
 RANKS = ["Private", "Specialist", "Corporal", "Sergeant", "Veteran"]
 RANK_COLOURS = [
-    (0.82, 0.82, 0.78),
-    (0.30, 0.80, 1.00),
-    (1.00, 0.88, 0.20),
-    (1.00, 0.50, 0.10),
-    (1.00, 0.30, 0.35),
+    (0.80, 0.80, 0.80),
+    (0.15, 0.50, 1.00),
+    (1.00, 0.85, 0.10),
+    (0.60, 0.12, 0.05),
+    (0.28, 0.06, 0.56),
 ]
 
-GLOW = 0.22  # share of its own colour a character's cloth gives off
-RIM = (0.55, 0.55, 0.6)
+GLOW = 0.25  # share of its own colour a character's cloth gives off
+RIM = (0.45, 0.45, 0.5)
+OUTLINE = [1.0, 1.0, 1.0, 0.04]  # white, 40 mm wide: about two pixels from the follow camera
 
 
 def mat(colour, glow=GLOW, rim=RIM):
     c = [round(v, 3) for v in colour]
-    return {"color": c + [1], "emission": [round(v * glow, 3) for v in c], "rim": list(rim)}
+    return {"color": c + [1], "emission": [round(v * glow, 3) for v in c], "rim": list(rim),
+            "outline": OUTLINE}
 
+
+# Guns: dark steel, outlined like the bodies that hold them.
+GUN_METAL = {"color": [0.2, 0.21, 0.24, 1], "outline": OUTLINE}
 
 SKIN = (0.96, 0.76, 0.62)
 DARK_SKIN = (0.72, 0.5, 0.36)
 
 HERO_BUILD = humanoid.Build(height=1.0, girth=0.95, shoulders=1.0, limbs=0.95)
-HERO_RIM = (0.35, 0.85, 1.0)
+HERO_RIM = (0.3, 0.7, 0.9)
 
 
 def hero():
@@ -67,8 +74,11 @@ TYPE_BUILDS = {
 }
 
 
+RANK_GLOW = 0.45
+
+
 def enemy_outfit(type_name, rank_index):
-    rank = mat(RANK_COLOURS[rank_index])
+    rank = mat(RANK_COLOURS[rank_index], glow=RANK_GLOW)
     skin = mat(DARK_SKIN if type_name in ("Bodyguard", "Soldier") else SKIN)
     o = {"skin": skin, "hands": skin, "top": rank, "sleeves": rank, "forearms": rank}
     if type_name == "Thug":  # a vest over bare arms, jeans, white trainers, a shaved head
@@ -90,7 +100,7 @@ def enemy_outfit(type_name, rank_index):
 
 
 def type_extras(type_name, rank_index):
-    rank = mat(RANK_COLOURS[rank_index])
+    rank = mat(RANK_COLOURS[rank_index], glow=RANK_GLOW)
     black = mat((0.08, 0.08, 0.1), glow=0)
     p = humanoid.part
     if type_name == "Thug":
@@ -109,7 +119,7 @@ def type_extras(type_name, rank_index):
 
 
 def rank_extras(rank_index):
-    rank = mat(RANK_COLOURS[rank_index])
+    rank = mat(RANK_COLOURS[rank_index], glow=RANK_GLOW)
     steel = mat((0.55, 0.58, 0.62))
     p = humanoid.part
     out = {}

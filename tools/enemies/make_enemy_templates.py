@@ -119,12 +119,12 @@ def held_gun(name, rifle, root):
         "active": not rifle,
         "transform": dict(humanoid.GRIP),
         "components": [component],
-        "children": humanoid.gun_children(kind, "GunMetal"),
+        "children": humanoid.gun_children(kind, outfits.GUN_METAL),
     }
 
 
 def holsters():
-    steel = "GunMetal"
+    steel = outfits.GUN_METAL
     return {
         # The pistol starts in hand: its holster is hidden.
         "Hips": [{"name": "Pistol Holster", "active": False, "transform": {"position": [0.2, -0.02, 0]},
