@@ -97,10 +97,15 @@ void MenuManager::Start() {
   World& world = World::Current();
   analyticsManager = world.FindWithTag("AnalyticsManager");
   if (EventSystem* events = EventSystem::current()) events->SetSelectedGameObject(nullptr);
-  setupManager = world.FindObjectOfType<GameSetupManager>(true);
-  if (!setupManager) log::Error("MenuManager: the menu scene has no GameSetupManager");
+  if (!Setup()) log::Error("MenuManager: the menu scene has no GameSetupManager");
   SetActiveIfSet(settingsPanel, false);
   SetActiveIfSet(extrasPanel, false);
+}
+
+GameSetupManager* MenuManager::Setup() {
+  // Found on the first frame; a press that comes before it (a script's) finds it then.
+  if (!setupManager) setupManager = World::Current().FindObjectOfType<GameSetupManager>(true);
+  return setupManager.Get();
 }
 
 void MenuManager::Log(const char* eventName) {
@@ -123,7 +128,7 @@ void MenuManager::ChangeScene(const char* sceneName) {
 void MenuManager::LevelSelectionCallback() {
   PlayMenuEffect();
   SetActiveIfSet(mainMenuPanel, false);
-  if (GameSetupManager* setup = setupManager.Get()) setup->UpdateLevelSelectionLabels();
+  if (GameSetupManager* setup = Setup()) setup->UpdateLevelSelectionLabels();
   SetActiveIfSet(levelSelectionPanel, true);
 }
 
@@ -169,7 +174,7 @@ void MenuManager::TutorialCallback(int cameFromPlay) {
   Log("tutorialButtonPressed");
   GameMode& mode = GameMode::Instance();
   mode.isTutorial = true;
-  if (GameSetupManager* setup = setupManager.Get()) {
+  if (GameSetupManager* setup = Setup()) {
     mode.currentGameScene = setup->tutorialLevel;
     mode.currentSceneFilename = setup->tutorialLevel.name;
   }

@@ -64,6 +64,7 @@ class MenuManager : public Behaviour {
 
  private:
   void PlayMenuEffect();
+  GameSetupManager* Setup();
   void ChangeScene(const char* sceneName);
   Routine EnableMainPanelSmoothly();
   Routine OpenExtrasPanel(Ref<GameObject> page);

@@ -221,7 +221,7 @@ def setup_panel():
                     ((0.5, 1), (-200, -430), (80, 56)), ((0, 0.5), (70, -130), (80, 56))),
         obj("StageName", [rect((0.5, 1), (0, -430), (300, 56)),
                           placed(((0.5, 1), (0, -430), (300, 56)), ((0, 0.5), (250, -130), (260, 56))),
-                          text(30, bold=True, color=INK), label("labelLockedLevel")]),
+                          text(30, bold=True, color=INK)]),
         menu_button("NextLevel", "labelSetupNext", setup_call("CycleLevelForward"),
                     ((0.5, 1), (200, -430), (80, 56)), ((0, 0.5), (430, -130), (80, 56))),
     ]
