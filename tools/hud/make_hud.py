@@ -21,6 +21,7 @@ import struct
 import zlib
 
 from settings_rows import wire_settings_rows
+from hud_feedback import wire_feedback, write_feedback_assets
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 PREFAB_DIR = os.path.join(ROOT, "content", "prefabs", "HUD")
@@ -558,6 +559,7 @@ def layout(name, portrait, inverted, flipped):
     ]
     wire_controls(name, children)
     wire_settings_rows(children)
+    wire_feedback(name, children)
     cqc_panel.add_to_layout(children, name, portrait, inverted)
     return obj(name, [stretch(), {"type": "Canvas", "sortingOrder": 0}, scaler(screen)], children)
 
@@ -740,6 +742,7 @@ def main():
         write_json(os.path.join(PREFAB_DIR, name + ".json"), layout(name, portrait, inverted, flipped))
     write_json(os.path.join(PREFAB_DIR, "QuickstartPanel.json"), quickstart_panel())
     make_sprites()
+    write_feedback_assets(PREFAB_DIR, SPRITE_DIR, write_json, shape_sprite)
     cqc_panel.write_assets()
     __import__("tutorial_panels").write_prefabs(__import__(__name__))
 
