@@ -12,6 +12,7 @@ Panels (pause, results) are centred and never mirrored, so their text still read
 Outputs (commit them together with this script):
     content/prefabs/HUD/<Layout>.json, content/prefabs/HUD/QuickstartPanel.json
     content/sprites/hud/*.png
+    content/prefabs/CQC/*.json, content/sprites/cqc/*.png (cqc_panel.py, cqc_pictures.py)
 """
 
 import json
