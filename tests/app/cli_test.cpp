@@ -93,7 +93,9 @@ std::string StateOf(const std::string& output) {
 }
 
 TEST(Cli, SameSeedSameRunAndAReplayReproducesIt) {
-  const auto rec = std::filesystem::temp_directory_path() / "lc-cli-record.jsonl";
+  // Named after the process: other checkouts on this machine run the same test.
+  const auto rec = std::filesystem::temp_directory_path() /
+                   ("lc-cli-record-" + std::to_string(::getpid()) + ".jsonl");
   Result a = RunLastCall("--headless " + kFixtures +
                          " --scene Plain --frames 90 --seed 5 --record '" + rec.string() + "'");
   Result b = RunLastCall("--headless " + kFixtures + " --scene Plain --frames 90 --seed 5");
