@@ -48,9 +48,11 @@ void GunEffects::FindReferences() {
   if (const GameObject* manager = World::Current().Find("GameManager"))
     particlesMgn.Set(manager->GetComponent<GunParticlesManager>());
   shotEvent();
-  // The flashes are parented to the muzzle: room for as many as a burst keeps on it at once.
-  if (const Gun* g = gun.Get())
-    if (GameObject* muzzle = g->Aim.Get()) ReserveEffectChildren(*muzzle, 8);
+}
+
+void GunEffects::ReserveMuzzle() {
+  if (const Gun* g = GetComponent<Gun>())
+    if (GameObject* muzzle = g->Aim.Get()) ReserveEffectChildren(*muzzle, kFlashesPerMuzzle);
 }
 
 const std::string& GunEffects::shotEvent() {

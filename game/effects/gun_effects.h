@@ -30,6 +30,8 @@ class GunEffects : public Behaviour {
   static constexpr float kFlashSeconds = 0.5f;
   static constexpr float kShellSeconds = 1.0f;
   static constexpr float kEjectDelay = 0.1f;
+  // Flashes a muzzle can hold at once: a full-automatic burst keeps about five on it.
+  static constexpr int kFlashesPerMuzzle = 8;
 
   // ---- designer setting: one of the BulletImpactManager's three impact templates
   AssetRef<data::Prefab> ImpactEffect;
@@ -42,6 +44,9 @@ class GunEffects : public Behaviour {
 
   // The event the shot plays, without "event:/".
   const std::string& shotEvent();
+  // Makes room under the muzzle for the flashes parented to it, so that the first shots of a
+  // gun taken out during play do not allocate. The particle manager calls it at level load.
+  void ReserveMuzzle();
 
   void Start() override;
 

@@ -1,10 +1,14 @@
 #include "game/effects/gun_particles_manager.h"
 
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/type_builder.h"
+#include "engine/core/world.h"
 #include "engine/data/prefab.h"
 #include "game/effects/effect_pool.h"
+#include "game/effects/gun_effects.h"
 
 namespace lc {
 
@@ -23,6 +27,11 @@ void GunParticlesManager::Start() {
   smallParticles = MakeEffectPool(*this, smallParticle, kPoolSize, kContainer);
   largeParticles = MakeEffectPool(*this, largeParticle, kPoolSize, kContainer);
   shellParticles = MakeEffectPool(*this, shellParticle, kPoolSize, kContainer);
+  // Every gun of the level, the pooled enemies' included (their pools are made before this on
+  // "GameManager"), gets room under its muzzle now rather than at its first shot.
+  std::vector<GunEffects*> guns;
+  World::Current().FindObjectsOfType(guns, true);
+  for (GunEffects* gun : guns) gun->ReserveMuzzle();
 }
 
 PoolManager* GunParticlesManager::poolOf(GunParticle kind) const {

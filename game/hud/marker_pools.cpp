@@ -13,8 +13,8 @@ void KillSymbolManager::Reflect(TypeBuilder<KillSymbolManager>& t) {
 void KillSymbolManager::Start() {
   if (killSymbolPool) return;
   killSymbolPool = MakeEffectPool(*this, killSymbol, kPoolSize, "KillSymbolContainer");
-  // Markers are parented to this "Popups" object while they are shown.
-  ReserveEffectChildren(gameObject(), kPoolSize);
+  // Markers of both kinds are parented to this "Popups" object while they are shown.
+  ReserveEffectChildren(gameObject(), 2 * kPoolSize);
 }
 
 void PopupSymbolManager::Reflect(TypeBuilder<PopupSymbolManager>& t) {
@@ -26,7 +26,7 @@ void PopupSymbolManager::Start() {
   if (TapToKillSymbolPool) return;
   TapToKillSymbolPool =
       MakeEffectPool(*this, TapToKillSymbol, kPoolSize, "TapToKillSymbolContainer");
-  ReserveEffectChildren(gameObject(), kPoolSize);
+  ReserveEffectChildren(gameObject(), 2 * kPoolSize);
 }
 
 }  // namespace lc

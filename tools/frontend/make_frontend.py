@@ -382,6 +382,7 @@ def menu_scene():
         backdrop(),
         analytics(),
         {"name": "MenuManager", "components": [manager, {"type": "FadingScene"}]},
+        {"name": "Music", "components": [{"type": "MusicManager", "songs": ["MenuTheme"]}]},
         event_system(),
         ui,
         # Its own canvas with the settings component (tools/frontend/make_settings_panel.py).
