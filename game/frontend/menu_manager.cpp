@@ -140,6 +140,13 @@ void MenuManager::LeaveLevelSelectionCallback() {
 
 void MenuManager::PlayCallback() {
   Log("playMainMenuButtonPressed");
+  // Every tutorial launch stores "SeeingFirstTimeTutorial": a player who has never had one
+  // learns the controls first, and the tutorial's end takes him on to this match.
+  const store::Preferences* prefs = store::CurrentPrefs();
+  if (prefs && !prefs->HasKey("SeeingFirstTimeTutorial")) {
+    TutorialCallback(1);
+    return;
+  }
   const int orientation = store::StoredInt("Orientation");
   if (orientation == 0)
     Screen::Current().RequestOrientation(ScreenOrientation::Portrait);
@@ -173,6 +180,8 @@ void MenuManager::TutorialCallback(int cameFromPlay) {
   log::Info("coming from Play: {}", cameFromPlay);
   Log("tutorialButtonPressed");
   GameMode& mode = GameMode::Instance();
+  // On the way to a match, the tutorial's end goes on to the one selected now.
+  if (cameFromPlay != 0) mode.HoldMatchSelection();
   mode.isTutorial = true;
   if (GameSetupManager* setup = Setup()) {
     mode.currentGameScene = setup->tutorialLevel;

@@ -14,7 +14,11 @@ constexpr int kFps = 60;
 
 class FrontEndScenario : public ScenarioFixture {
  protected:
-  void SetUp() override { StartEngine(); }
+  void SetUp() override {
+    StartEngine();
+    // A player who has had the tutorial: Play goes straight to the match.
+    if (!HasFatalFailure()) SetPref("SeeingFirstTimeTutorial", 0);
+  }
 
   std::string Scene() { return State()["scene"]; }
   // The path of the active object of that name whose path holds `within`.
