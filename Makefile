@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?= scene csv wav keybindings replay automation
 
-.PHONY: deps configure build test play bench fuzz format clean
+.PHONY: deps configure build test play bench soak fuzz format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -33,6 +33,10 @@ fuzz:
 	  -DLC_LIBFUZZER=ON -DLC_BUILD_TESTS=OFF -DLC_BUILD_BENCH=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 	@bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# An hour of survival at full speed: no crash, no stall, memory flat.
+soak: build
+	@$(BUILD_DIR)/tests/soak/survival_soak --minutes 60
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
