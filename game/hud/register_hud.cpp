@@ -3,6 +3,7 @@
 #include "engine/core/type_builder.h"
 #include "game/hud/armor_icon_placement.h"
 #include "game/hud/fading_scene.h"
+#include "game/hud/fight_cues.h"
 #include "game/hud/progress_bar_progression.h"
 
 namespace lc {
@@ -13,6 +14,7 @@ void RegisterHudComponents() {
   r.Register<ArmorIconPlacement, Behaviour>("ArmorIconPlacement");
   r.Register<ProgressBarProgression, Behaviour>("progressBarProgression");
   r.Register<FadingScene, Behaviour>("FadingScene");
+  r.Register<FightCues, Behaviour>("FightCues");
 }
 
 }  // namespace lc
