@@ -1,5 +1,6 @@
 #include "app/driver_commands.h"
 
+#include "app/key_commands.h"
 #include "app/state_command.h"
 #include "app/warp_command.h"
 
@@ -216,6 +217,7 @@ void AddAppCommands(automation::Driver& driver) {
   AddEventCommands(driver);
   AddHitCommand(driver);
   AddWarpCommand(driver);
+  AddKeyCommands(driver);
 }
 
 }  // namespace lc

@@ -33,6 +33,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/frontend/stored_settings.h"
 #include "game/register_game.h"
+#include "game/tutorial/tutorial_settings.h"
 
 namespace lc {
 
@@ -101,6 +102,7 @@ bool EngineHost::Start(const HostOptions& options, std::string& error) {
 
   impl_->save = store::SaveServices::Open(paths.data, error);
   if (!impl_->save) return false;
+  GiveBackTutorialSettings(impl_->save->prefs());
   impl_->platform = std::make_unique<platform::PlatformServices>(impl_->save.get());
   // Said once when saving stops working (the log line is the database's own), not per frame.
   impl_->save->database().SetWriteListener([platform =

@@ -6,12 +6,14 @@
 #include "game/controls/register_controls_input.h"
 #include "game/core/register_core.h"
 #include "game/cqc/register_cqc.h"
+#include "game/effects/register_effects.h"
 #include "game/frontend/register_scene_flow.h"
 #include "game/frontend/register_settings.h"
 #include "game/hud/register_hud.h"
 #include "game/localization/register_localization_game.h"
 #include "game/motor/register_gunplay.h"
 #include "game/motor/register_motor.h"
+#include "game/scenery/register_scenery.h"
 #include "game/services/register_services.h"
 #include "game/spawning/enemy_type_components.h"
 #include "game/spawning/register_spawner.h"
@@ -34,6 +36,8 @@ void RegisterGameComponents() {
   RegisterAIComponents();
   RegisterSpawnerComponents();
   RegisterHudComponents();
+  RegisterEffectsComponents();
+  RegisterSceneryComponents();
   RegisterSceneFlowComponents();
   RegisterCQCComponents();
   RegisterSettingsComponents();

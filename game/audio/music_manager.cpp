@@ -11,7 +11,7 @@ void MusicManager::Reflect(TypeBuilder<MusicManager>& t) {
 
 void MusicManager::Start() {
   if (songs.empty()) return;
-  const int index = Random::Range(0, static_cast<int>(songs.size()) - 1);
+  const int index = Random::Range(0, static_cast<int>(songs.size()));
   musicEvent = AudioManager::Instance().GetEventInstance(songs[static_cast<std::size_t>(index)]);
   musicEvent.Start();
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Starts one song on its first frame and stops it at once when it goes. The song is drawn from
-// `songs` as a whole number from 0 up to, not including, the count minus one: a single song is
-// always the one, and the last song of a longer list is never chosen.
+// Starts one song on its first frame and stops it at once when it goes. The song is drawn
+// uniformly from `songs`: every song of the list can be the one.
 #include <string>
 #include <vector>
 

@@ -103,6 +103,7 @@ void FollowCamera::LateUpdate() {
   const Quat rotation = glm::slerp(transform().rotation(), ViewRotation(position, focus),
                                    FollowFactor(setup_.pivotSpeed, dt));
   transform().SetPositionAndRotation(position, rotation);
+  seeThrough_.Update(position);
 }
 
 }  // namespace lc

@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "game/core/layout_settings_listener.h"
+#include "game/scenery/camera_see_through.h"
 
 namespace lc {
 
@@ -56,6 +57,7 @@ class FollowCamera : public Behaviour, public LayoutSettingsListener {
  private:
   bool ChooseSetup();
   FollowCameraSetup setup_;
+  CameraSeeThrough seeThrough_;
   bool ready_ = false;
 };
 

@@ -3,12 +3,13 @@
 // controller, which walks the character at the hero's full top speed in that direction.
 #include "engine/core/ref.h"
 #include "game/controls/movement_base.h"
+#include "game/spawning/spawn_hooks.h"
 
 namespace lc {
 
 class MobileController;
 
-class TouchMovement : public MovementBase {
+class TouchMovement : public MovementBase, public KillAllWinListener {
  public:
   static void Reflect(TypeBuilder<TouchMovement>& t);
 
@@ -18,6 +19,8 @@ class TouchMovement : public MovementBase {
 
   void Start() override;
   void Update() override;
+  // A won match ends any walking the pad would still carry on.
+  void OnKillAllWin() override { ResetAnalog(); }
 };
 
 }  // namespace lc

@@ -353,6 +353,8 @@ void GameManager::GoToGameCallback() {
   }
   GameMode& mode = GameMode::Instance();
   mode.isTutorial = false;
+  // The match the player had chosen, not the tutorial's level again.
+  mode.ResumeMatchSelection();
   mode.updateGameModeInfo();
   Time::SetTimeScale(1);
   LoadScene("LoadingScene");

@@ -94,6 +94,19 @@ void GameMode::updateGameModeInfo() {
   enemyCount = setup.enemyCount;
 }
 
+void GameMode::HoldMatchSelection() {
+  heldMatch_ = HeldSelection{currentGameScene, currentGameSceneName, currentSceneFilename};
+}
+
+bool GameMode::ResumeMatchSelection() {
+  if (!heldMatch_) return false;
+  currentGameScene = heldMatch_->scene;
+  currentGameSceneName = heldMatch_->sceneName;
+  currentSceneFilename = heldMatch_->sceneFilename;
+  heldMatch_.reset();
+  return true;
+}
+
 void GameMode::Awake() {
   updateGameModeInfo();
 }

@@ -41,6 +41,21 @@ class GameMode : public MonoSingleton<GameMode> {
   std::optional<std::string> currentGameSceneName;  // its display name (loading screen title)
   std::optional<std::string> currentSceneFilename;  // scene the loading screen loads
 
+ private:
+  struct HeldSelection {
+    SceneReference scene;
+    std::optional<std::string> sceneName;
+    std::optional<std::string> sceneFilename;
+  };
+  std::optional<HeldSelection> heldMatch_;
+
+ public:
+  // A tutorial entered on the way to a match replaces the selection with the tutorial's level:
+  // the match's is held here meanwhile and taken back when the tutorial goes on to it.
+  void HoldMatchSelection();
+  // Takes back the held selection, if any; false when none was held.
+  bool ResumeMatchSelection();
+
   // Rebuilds mode, difficulty, texts, flags and numbers. A stored mode outside 0..2 changes
   // nothing past mode and difficulty; a difficulty outside 0..2 keeps the previous difficulty
   // text and numbers (the tutorial ignores the difficulty).

@@ -34,20 +34,22 @@ int BaseReward(EnemyTypes type, int killReward) {
   }
 }
 
-float RankFactor(EnemyRanks rank) {
+// The rank's factor in hundredths, so that every cell of the reward table is worked out in
+// whole numbers: 650 × 1.3 is 845, where single floats make it 844.99.
+int RankPercent(EnemyRanks rank) {
   switch (rank) {
     case EnemyRanks::Private:
-      return 1.0f;
+      return 100;
     case EnemyRanks::Specialist:
-      return 1.2f;
+      return 120;
     case EnemyRanks::Corporal:
-      return 1.3f;
+      return 130;
     case EnemyRanks::Sergeant:
-      return 1.35f;
+      return 135;
     case EnemyRanks::Veteran:
-      return 1.4f;
+      return 140;
     default:
-      return 0.0f;
+      return 0;
   }
 }
 
@@ -72,13 +74,14 @@ void ScoreManager::Reflect(TypeBuilder<ScoreManager>& t) {
 
 int ScoreManager::KillScore(EnemyTypes type, EnemyRanks rank, int killReward, bool criticalHit,
                             int comboCount) {
-  // In 32-bit floats, as the reward table is tuned: 550 × 1.5 × 1.35 must give 1113.
-  float r = static_cast<float>(BaseReward(type, killReward));
-  if (criticalHit) r = r + r * 0.5f;
-  const float product = r * RankFactor(rank);
+  // Exactly: the critical half and the rank's hundredths as one fraction of whole numbers, cut
+  // toward zero once (550 × 1.5 × 1.35 = 1113.75 gives 1113).
+  const std::int64_t halves = criticalHit ? 3 : 2;
+  const std::int64_t product =
+      static_cast<std::int64_t>(BaseReward(type, killReward)) * halves * RankPercent(rank) / 200;
   // Designer values far out of range saturate instead of overflowing.
-  const auto points = static_cast<std::int64_t>(Saturate(std::trunc(product))) * comboCount;
-  return Saturate(static_cast<double>(points));
+  const double points = static_cast<double>(Saturate(static_cast<double>(product))) * comboCount;
+  return Saturate(points);
 }
 
 void ScoreManager::AddKillScore(const GameObject* target, int killReward, bool criticalHit,

@@ -8,6 +8,7 @@
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
 #include "game/core/enemy_attributes.h"
+#include "game/core/game_manager.h"
 #include "game/core/score_manager.h"
 #include "game/cqc/cqc_entry.h"
 #include "game/cqc/cqc_time.h"
@@ -46,8 +47,16 @@ void CQCControl::Awake() {
 
 void CQCControl::Start() {
   hiddenObjects_.assign(normalGameplayObjects.size(), false);
-  if (GameObject* manager = World::Current().Find("GameManager"))
+  if (GameObject* manager = World::Current().Find("GameManager")) {
     _scoreManager.Set(manager->GetComponent<ScoreManager>());
+    gameManager.Set(manager->GetComponent<GameManager>());
+  }
+}
+
+bool CQCControl::Paused() const {
+  if (Time::timeScale() <= 0) return true;
+  const GameManager* manager = gameManager.Get();
+  return manager && manager->IsPaused();
 }
 
 void CQCControl::HideNormalGameplay() {
@@ -109,7 +118,9 @@ void CQCControl::EndCQC(bool success) {
   if (Time::timeScale() > 0) Time::SetTimeScale(1);
   if (GameObject* p = panel.Get()) p->SetActive(false);
 
-  if (motor && enemy) {
+  // An enemy killed meanwhile (a shot already on its way) was scored by that shot.
+  const CharacterMotor* enemyMotor = enemy ? enemy->GetComponent<CharacterMotor>() : nullptr;
+  if (motor && enemy && (!enemyMotor || enemyMotor->IsAlive)) {
     Hit hit;
     hit.Position = enemy->transform().position();
     hit.Normal = enemy->transform().position() - player->transform().position();

@@ -22,6 +22,7 @@ namespace lc {
 template <class T>
 class TypeBuilder;
 class CQCTime;
+class GameManager;
 class GameObject;
 class ScoreManager;
 class TouchCQC;
@@ -41,11 +42,15 @@ class CQCControl : public Behaviour, public MatchResumeListener {
   Ref<GameObject> currentEnemy;
   Ref<GameObject> currentPlayer;
   Ref<ScoreManager> _scoreManager;  // of "GameManager", on the first frame
+  Ref<GameManager> gameManager;     // of "GameManager", on the first frame
 
   void StartCQC(GameObject& player, GameObject& enemy);
   void EndCQC(bool success);
   void EndCQCUnsuccessfully() { EndCQC(false); }
   bool running() const { return running_; }
+  // The game is paused (time scale 0, or the match's pause or quick-start panel holds it): the
+  // encounter waits, its countdown and its puzzle included.
+  bool Paused() const;
   // The fight sequence the running (or last) encounter shows; -1 without sequences.
   int sequenceIndex() const { return sequenceIndex_; }
 

@@ -1,7 +1,6 @@
 #include "game/cqc/cqc_progress_bar.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/time.h"
 #include "engine/core/type_builder.h"
 #include "engine/ui/rect_transform.h"
 #include "game/cqc/cqc_time.h"
@@ -31,7 +30,7 @@ void CQCProgressBar::Update() {
   if (frozen && t != currentTime) {
     frozen = false;
     progressStartingTime = t;
-  } else if (t == currentTime && Time::timeScale() > 0) {
+  } else if (t == currentTime && !timer->Paused()) {
     frozen = true;
   }
   currentTime = t;

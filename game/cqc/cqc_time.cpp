@@ -26,6 +26,7 @@ void CQCTime::Reflect(TypeBuilder<CQCTime>& t) {
 
 void CQCTime::Awake() {
   text_.Set(GetComponent<Text>());
+  control_.Set(gameObject().GetComponentInParent<CQCControl>());
 }
 
 void CQCTime::Begin(float milliseconds) {
@@ -34,11 +35,15 @@ void CQCTime::Begin(float milliseconds) {
   challengeCompleted = false;
 }
 
+bool CQCTime::Paused() const {
+  const CQCControl* control = control_.Get();
+  return control ? control->Paused() : Time::timeScale() <= 0;
+}
+
 void CQCTime::Update() {
   if (_miniGameTime < 0 || challengeCompleted) return;
-  // At full speed no encounter runs; at 0 the game is paused and the encounter waits.
-  const float scale = Time::timeScale();
-  if (scale >= 1 || scale <= 0) return;
+  // At full speed no encounter runs; while the game is paused the encounter waits.
+  if (Time::timeScale() >= 1 || Paused()) return;
 
   if (firstPass) _miniGameTime -= Time::unscaledDeltaTime() * 1000.0f;
   if (Text* text = text_.Get()) {
@@ -48,8 +53,7 @@ void CQCTime::Update() {
   if (_miniGameTime <= 0) {
     _miniGameTime = -1;
     firstPass = false;
-    if (CQCControl* control = gameObject().GetComponentInParent<CQCControl>())
-      control->EndCQC(false);
+    if (CQCControl* control = control_.Get()) control->EndCQC(false);
     return;
   }
   firstPass = true;

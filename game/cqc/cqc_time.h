@@ -12,6 +12,7 @@ namespace lc {
 
 template <class T>
 class TypeBuilder;
+class CQCControl;
 class Text;
 
 // "{seconds}.{milliseconds in three digits}" of a countdown in milliseconds, truncated to whole
@@ -26,6 +27,8 @@ class CQCTime : public Behaviour {
 
   // A new countdown of `milliseconds`, whose first frame shows the full time.
   void Begin(float milliseconds);
+  // The game is paused, and with it the encounter this countdown belongs to.
+  bool Paused() const;
 
   void Awake() override;
   void Update() override;
@@ -34,6 +37,7 @@ class CQCTime : public Behaviour {
 
  private:
   Ref<Text> text_;
+  Ref<CQCControl> control_;  // on this object or above it
 };
 
 }  // namespace lc

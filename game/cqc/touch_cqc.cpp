@@ -80,6 +80,7 @@ void TouchCQC::Reflect(TypeBuilder<TouchCQC>& t) {
 
 void TouchCQC::Awake() {
   cqcPlayArea.Set(GetComponent<BoxCollider2D>());
+  control_.Set(gameObject().GetComponentInParent<CQCControl>());
 }
 
 void TouchCQC::Start() {
@@ -180,7 +181,8 @@ void TouchCQC::PlaceNode(GameObject& node, const std::vector<Ref<GameObject>>& p
 
 void TouchCQC::Update() {
   // Paused: the encounter waits, the trace included.
-  if (Time::timeScale() <= 0) return;
+  const CQCControl* control = control_.Get();
+  if (control ? control->Paused() : Time::timeScale() <= 0) return;
   const float dt = Time::unscaledDeltaTime();
   clock_ += dt;
 
@@ -409,7 +411,7 @@ Routine TouchCQC::ShowFightPose(int i) {
 void TouchCQC::EndEncounter() {
   if (ended_) return;
   ended_ = true;
-  if (CQCControl* control = gameObject().GetComponentInParent<CQCControl>()) control->EndCQC(true);
+  if (CQCControl* control = control_.Get()) control->EndCQC(true);
 }
 
 // ---- cleared

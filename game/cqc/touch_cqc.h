@@ -23,6 +23,7 @@ namespace lc {
 template <class T>
 class TypeBuilder;
 class BoxCollider2D;
+class CQCControl;
 class CQCTime;
 class FightResources;
 class GameObject;
@@ -92,7 +93,8 @@ class TouchCQC : public Behaviour {
   Routine ShowFightPose(int i);
   void EndEncounter();
 
-  double clock_ = 0;  // real seconds the puzzle has run, pauses left out
+  Ref<CQCControl> control_;  // on this object or above it
+  double clock_ = 0;         // real seconds the puzzle has run, pauses left out
   bool ended_ = false;
 };
 

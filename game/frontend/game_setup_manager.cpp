@@ -33,6 +33,13 @@ int StoredChoice(std::string_view key, int fallback, int count) {
   return fallback;
 }
 
+// Stores `value` unless the key already holds it; every write is a synced commit.
+void StoreIfOther(std::string_view key, int value) {
+  store::Preferences* prefs = store::CurrentPrefs();
+  if (prefs && (!prefs->HasKey(key) || prefs->GetInt(key, value) != value))
+    prefs->SetInt(key, value);
+}
+
 }  // namespace
 
 void GameSetupManager::Reflect(TypeBuilder<GameSetupManager>& t) {
@@ -102,11 +109,8 @@ void GameSetupManager::BlockOnLockedStage(int gameLevel) {
   const bool locked = entry->locked();
   if (locked)
     SetLabel("labelLockedLevel", stageName.Get());
-  else if (Text* name = stageName.Get()) {
-    // A name replaces the locked notice: its label must not put the notice back.
-    if (auto* label = name->GetComponent<LocalizedLabel>()) label->key.clear();
+  else if (Text* name = stageName.Get())
     name->SetText(entry->levelName);
-  }
   SetActiveIfSet(startButton, !locked);
   SetActiveIfSet(rankingsButton, !locked);
   SetActiveIfSet(lockedStageImage, locked);
@@ -137,12 +141,11 @@ void GameSetupManager::SetLabel(const char* key, Text* labelText) {
 }
 
 void GameSetupManager::updateGameModeObject(int gameLevel) {
-  // The store is what the singleton and the leaderboard key read: make it say what is shown.
-  if (store::StoredInt("GameLevelSelected", kDefaultLevel) != currentLevel)
-    StoreSetting("GameLevelSelected", currentLevel);
-  if (store::StoredInt("GameDifficulty") != currentDifficulty)
-    StoreSetting("GameDifficulty", currentDifficulty);
-  if (store::StoredInt("GameMode") != currentGameMode) StoreSetting("GameMode", currentGameMode);
+  // The store is what the singleton and the leaderboard key read (the key with its own default
+  // for a missing level): make it say what is shown.
+  StoreIfOther("GameLevelSelected", currentLevel);
+  StoreIfOther("GameDifficulty", currentDifficulty);
+  StoreIfOther("GameMode", currentGameMode);
   GameMode& mode = GameMode::Instance();
   mode.updateGameModeInfo();
   GameLevelDescription* entry = Entry(gameLevel);

@@ -97,10 +97,15 @@ void MenuManager::Start() {
   World& world = World::Current();
   analyticsManager = world.FindWithTag("AnalyticsManager");
   if (EventSystem* events = EventSystem::current()) events->SetSelectedGameObject(nullptr);
-  setupManager = world.FindObjectOfType<GameSetupManager>(true);
-  if (!setupManager) log::Error("MenuManager: the menu scene has no GameSetupManager");
+  if (!Setup()) log::Error("MenuManager: the menu scene has no GameSetupManager");
   SetActiveIfSet(settingsPanel, false);
   SetActiveIfSet(extrasPanel, false);
+}
+
+GameSetupManager* MenuManager::Setup() {
+  // Found on the first frame; a press that comes before it (a script's) finds it then.
+  if (!setupManager) setupManager = World::Current().FindObjectOfType<GameSetupManager>(true);
+  return setupManager.Get();
 }
 
 void MenuManager::Log(const char* eventName) {
@@ -123,7 +128,7 @@ void MenuManager::ChangeScene(const char* sceneName) {
 void MenuManager::LevelSelectionCallback() {
   PlayMenuEffect();
   SetActiveIfSet(mainMenuPanel, false);
-  if (GameSetupManager* setup = setupManager.Get()) setup->UpdateLevelSelectionLabels();
+  if (GameSetupManager* setup = Setup()) setup->UpdateLevelSelectionLabels();
   SetActiveIfSet(levelSelectionPanel, true);
 }
 
@@ -135,6 +140,13 @@ void MenuManager::LeaveLevelSelectionCallback() {
 
 void MenuManager::PlayCallback() {
   Log("playMainMenuButtonPressed");
+  // Every tutorial launch stores "SeeingFirstTimeTutorial": a player who has never had one
+  // learns the controls first, and the tutorial's end takes him on to this match.
+  const store::Preferences* prefs = store::CurrentPrefs();
+  if (prefs && !prefs->HasKey("SeeingFirstTimeTutorial")) {
+    TutorialCallback(1);
+    return;
+  }
   const int orientation = store::StoredInt("Orientation");
   if (orientation == 0)
     Screen::Current().RequestOrientation(ScreenOrientation::Portrait);
@@ -168,8 +180,10 @@ void MenuManager::TutorialCallback(int cameFromPlay) {
   log::Info("coming from Play: {}", cameFromPlay);
   Log("tutorialButtonPressed");
   GameMode& mode = GameMode::Instance();
+  // On the way to a match, the tutorial's end goes on to the one selected now.
+  if (cameFromPlay != 0) mode.HoldMatchSelection();
   mode.isTutorial = true;
-  if (GameSetupManager* setup = setupManager.Get()) {
+  if (GameSetupManager* setup = Setup()) {
     mode.currentGameScene = setup->tutorialLevel;
     mode.currentSceneFilename = setup->tutorialLevel.name;
   }

@@ -37,6 +37,7 @@ class MenuManager : public Behaviour {
   // ---- buttons
   void LevelSelectionCallback();
   void LeaveLevelSelectionCallback();
+  // The first Play of a player who never had the tutorial goes through it.
   void PlayCallback();
   // 1 on the way to a match (the first play), 0 when chosen on its own.
   void TutorialCallback(int cameFromPlay = 0);
@@ -64,6 +65,7 @@ class MenuManager : public Behaviour {
 
  private:
   void PlayMenuEffect();
+  GameSetupManager* Setup();
   void ChangeScene(const char* sceneName);
   Routine EnableMainPanelSmoothly();
   Routine OpenExtrasPanel(Ref<GameObject> page);

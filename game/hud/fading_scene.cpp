@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/core/type_builder.h"
 #include "engine/ui/overlay.h"
+#include "engine/ui/ui_system.h"
 
 namespace lc {
 
@@ -34,9 +35,10 @@ void FadingScene::Update() {
 }
 
 void FadingScene::OnOverlay() {
-  if (alpha <= 0) return;
+  UiSystem* ui = UiSystem::CurrentOrNull();
+  if (alpha <= 0 || !ui) return;
   const Screen& screen = Screen::Current();
-  ui::Overlay& overlay = ui::Overlay::Current();
+  ui::Overlay& overlay = ui->overlay();
   const int depth = overlay.depth();
   overlay.SetDepth(drawDepth);
   const ui::Rect all{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};

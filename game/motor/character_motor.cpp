@@ -1,6 +1,12 @@
 // The motor's set-up, its after-update step and its inputs. The stages live in motor_*.cpp.
 #include "game/motor/character_motor.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include <fmt/format.h>
+
 #include "engine/anim/animator.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/time.h"
@@ -9,10 +15,12 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "game/core/game_manager.h"
 #include "game/core/gameplay_stats.h"
 #include "game/motor/cover.h"
 #include "game/motor/gun.h"
 #include "game/motor/motor_messages.h"
+#include "game/services/social_event_manager.h"
 
 namespace lc {
 
@@ -148,7 +156,12 @@ void CharacterMotor::Start() {
   slippery_.frictionCombine = PhysicMaterialCombine::Minimum;
   slippery_.bounceCombine = PhysicMaterialCombine::Average;
   if (Collider* own = myCollider.Get()) own->SetMaterial(slippery_);
-  enemiesLeft_.Set(world.FindObjectOfType<MotorEnemiesLeft>());
+  // The counter of the chosen layout, found whether or not the HUD is shown yet: an enemy can
+  // come in while the quick-start panel hides it.
+  if (const GameObject* managerObject = world.Find("GameManager"))
+    if (const auto* manager = managerObject->GetComponent<GameManager>())
+      enemiesLeft_.FindOn(manager->activeHUD.Get(), true);
+  if (!enemiesLeft_) enemiesLeft_.Set(world.FindObjectOfType<MotorEnemiesLeft>(true));
   if (GameObject* highlight = world.FindWithTag("VaultEnabledHighlight"))
     vaultHighlight_.Set(highlight->GetComponent<Animator>());
   vaultFallback_.FindOn(&gameObject());
@@ -214,6 +227,26 @@ void CharacterMotor::InputWeapon(int id) {
   CurrentWeapon = id;
   isChangingWeapon_ = true;
   changeElapsed_ = 0;
+  if (playerCharacter_ && id > 0) LogWeaponChange(Weapons[static_cast<std::size_t>(id - 1)]);
+}
+
+void CharacterMotor::LogWeaponChange(const WeaponDescription& weapon) const {
+  const GameObject* item = weapon.Item.Get();
+  const Gun* gun = item ? item->GetComponent<Gun>() : nullptr;
+  if (!gun || gun->Name.empty()) return;
+  // "Change Weapon = Assault Rifle", "Change weapon to ASSAULT RIFLE": built in place, as a
+  // weapon button can be pressed at any moment of a match.
+  std::array<char, 96> tag{}, description{};
+  const auto t = fmt::format_to_n(tag.data(), tag.size(), "Change Weapon = {}", gun->Name);
+  const auto d =
+      fmt::format_to_n(description.data(), description.size(), "Change weapon to {}", gun->Name);
+  const std::size_t tagLength = std::min(t.size, tag.size());
+  const std::size_t descriptionLength = std::min(d.size, description.size());
+  for (std::size_t i = descriptionLength - std::min(gun->Name.size(), descriptionLength);
+       i < descriptionLength; ++i)
+    description[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(description[i])));
+  SocialEventManager::Log(std::string_view(tag.data(), tagLength), "",
+                          std::string_view(description.data(), descriptionLength));
 }
 
 void CharacterMotor::InputTraversal() {

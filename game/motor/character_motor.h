@@ -233,6 +233,8 @@ class CharacterMotor : public Behaviour {
   float dodgeDuration_ = 4;
 
   bool playerCharacter_ = true;
+  // The social event of the player's weapon change.
+  void LogWeaponChange(const WeaponDescription& weapon) const;
   bool isGrounded_ = true;
   bool isFalling_ = false;
   bool isCrouching_ = false;

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "game/spawning/spawn_hooks.h"
 
 namespace lc {
 
@@ -15,7 +16,7 @@ template <class T>
 class TypeBuilder;
 class CharacterMotor;
 
-class MobileController : public Behaviour {
+class MobileController : public Behaviour, public KillAllWinListener {
  public:
   float FirePrecision = 25;  // degrees; from heroFirePrecision on the first frame
   bool IsCrouching = false;
@@ -42,6 +43,8 @@ class MobileController : public Behaviour {
 
   void Start() override;
   void Update() override;
+  // A won match hands the character no more walking, aiming or firing.
+  void OnKillAllWin() override { SetEnabled(false); }
 
   static void Reflect(TypeBuilder<MobileController>& t);
 

@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/motor/character_motor.h"
 #include "game/motor/cover.h"
+#include "game/services/social_event_manager.h"
 
 namespace lc {
 
@@ -147,6 +148,8 @@ bool CharacterMotor::TryStartTraversal() {
     body->SetVelocity(Vec3(0));
     body->SetIsKinematic(true);
   }
+  if (playerCharacter_)
+    SocialEventManager::Log("Climb Skill", "", "Player uses climb obstacles skill");
   return true;
 }
 

@@ -235,3 +235,22 @@ TEST(Cli, AutoplayDoesNotMixWithAReplayOrTheDriver) {
 }
 
 }  // namespace
+
+TEST(Cli, AutomationKeysWorkThePausePanelAsAKeyboardWould) {
+  // Escape pauses, two Downs reach the effects row, Enter turns effects off; a bad key is refused.
+  Result r = RunLastCall(
+      "--automation",
+      "{\"cmd\":\"load_scene\",\"name\":\"Nightclub 1\"}\\n{\"cmd\":\"step\",\"frames\":5}\\n"
+      "{\"cmd\":\"key\",\"key\":\"Escape\"}\\n{\"cmd\":\"step\",\"frames\":1}\\n"
+      "{\"cmd\":\"key\",\"key\":\"Down\"}\\n{\"cmd\":\"step\",\"frames\":1}\\n"
+      "{\"cmd\":\"key\",\"key\":\"Down\"}\\n{\"cmd\":\"step\",\"frames\":1}\\n"
+      "{\"cmd\":\"key\",\"key\":\"Return\"}\\n{\"cmd\":\"step\",\"frames\":1}\\n"
+      "{\"cmd\":\"get_pref\",\"key\":\"SfxMuted\"}\\n{\"cmd\":\"key\",\"key\":\"NoSuchKey\"}\\n"
+      "{\"cmd\":\"pad\",\"button\":\"a\",\"down\":3}\\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::vector<std::string> lines = JsonLines(r.output);
+  ASSERT_GE(lines.size(), 3u) << r.output;
+  EXPECT_EQ(lines[lines.size() - 3], "{\"ok\":true,\"value\":1}") << r.output;
+  EXPECT_NE(lines[lines.size() - 2].find("\"ok\":false"), std::string::npos);
+  EXPECT_NE(lines.back().find("must be true or false"), std::string::npos) << lines.back();
+}

@@ -245,6 +245,32 @@ TEST_F(CQCScenario, GivingUpWithAnEmptyClipLeavesItEmptyAndEndsOnce) {
   EXPECT_EQ(State()["score"].get<int>(), score) << "an ended encounter ended again";
 }
 
+TEST_F(CQCScenario, TheQuickStartPanelHoldsTheEncounterLikeThePause) {
+  ASSERT_TRUE(BringAnEnemyIn().is_object()) << "no encounter began";
+  Step(10);
+  const std::string timer = Panel() + "/Countdown";
+  const double left = Get(timer, "CQCTime", "_miniGameTime").get<double>();
+  ASSERT_EQ(Call("/GameManager", "GameManager", "QuickstartCallback")["ok"], true);
+  Step(3 * kFps);
+  EXPECT_EQ(Get(timer, "CQCTime", "_miniGameTime").get<double>(), left);
+  ASSERT_EQ(Call("/GameManager", "GameManager", "QuickstartCallback")["ok"], true);
+  Step(2);
+  EXPECT_NEAR(State()["timeScale"].get<double>(), 0.01, 1e-6);
+  EXPECT_LT(Get(timer, "CQCTime", "_miniGameTime").get<double>(), left);
+}
+
+TEST_F(CQCScenario, AnEnemyKilledDuringTheEncounterIsNotScoredAgainAtItsEnd) {
+  ASSERT_TRUE(BringAnEnemyIn().is_object()) << "no encounter began";
+  const Json killed = Run({{"cmd", "hit"}, {"path", enemy_["path"]}, {"damage", 1e6}});
+  ASSERT_EQ(killed["ok"], true) << killed.dump();
+  Step();
+  const int score = Score();
+  ASSERT_EQ(Call(cqc_, "CQCControl", "EndCQCUnsuccessfully")["ok"], true);
+  Step();
+  EXPECT_EQ(Score(), score);
+  EXPECT_EQ(State()["timeScale"], 1.0);
+}
+
 }  // namespace
 }  // namespace lc
 

@@ -25,14 +25,13 @@ std::string Upper(std::string s) {
 int KillReward(const std::string& type, const std::string& rank, int gunReward, bool critical) {
   const std::map<std::string, int> extra{
       {"Thug", 0}, {"Henchman", 200}, {"Bodyguard", 450}, {"Officer", 550}, {"Soldier", 600}};
-  const std::map<std::string, float> factor{{"Private", 1.0f},
-                                            {"Specialist", 1.2f},
-                                            {"Corporal", 1.3f},
-                                            {"Sergeant", 1.35f},
-                                            {"Veteran", 1.4f}};
-  float r = static_cast<float>(gunReward + extra.at(type));
-  if (critical) r += r * 0.5f;
-  return static_cast<int>(std::trunc(r * factor.at(rank)));
+  const std::map<std::string, int> percent{{"Private", 100},
+                                           {"Specialist", 120},
+                                           {"Corporal", 130},
+                                           {"Sergeant", 135},
+                                           {"Veteran", 140}};
+  const int base = gunReward + extra.at(type);
+  return base * (critical ? 3 : 2) * percent.at(rank) / 200;
 }
 
 class FightScenario : public ScenarioFixture {

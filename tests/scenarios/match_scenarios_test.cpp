@@ -160,6 +160,10 @@ TEST_F(MatchScenario, WalkingIntoALowSofaTakesCoverAndTheVaultButtonCarriesThePl
   const Json landed = Player()["position"];
   EXPECT_LT(side(landed), 0) << "the player is on the far side of the sofa";
   EXPECT_NEAR(landed[1].get<double>(), 0, 0.05) << "and back on the floor";
+  int climbs = 0;
+  const Json social = Run({{"cmd", "social_events"}});
+  for (const Json& e : social["events"]) climbs += e["tag"] == "Climb Skill";
+  EXPECT_EQ(climbs, 1) << "the vault is the player's climb skill";
 }
 
 }  // namespace

@@ -251,5 +251,69 @@ TEST_F(TutorialScenario, ALessonAtATimeToTheEndThenBackToTheMenuWhenChosenOnItsO
   }
 }
 
+class FirstPlayScenario : public ScenarioFixture {
+ protected:
+  Json Pref(const char* key) { return Run({{"cmd", "get_pref"}, {"key", key}})["value"]; }
+  // Waits for the scene, pressing the loading screen's play button once it offers the level.
+  bool WaitForScene(const char* name, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      const Json scene = State()["scene"];
+      if (scene == name) return true;
+      if (scene == "LoadingScene")
+        if (const Json play = ActivePosition("PlayButton"); play.is_array()) {
+          Touch(3, "began", play[0].get<double>(), play[1].get<double>());
+          Step();
+          Touch(3, "ended", play[0].get<double>(), play[1].get<double>());
+        }
+      Step(10);
+    }
+    return false;
+  }
+  void Press(const char* name) {
+    const Json at = ActivePosition(name);
+    ASSERT_TRUE(at.is_array()) << name;
+    Touch(3, "began", at[0].get<double>(), at[1].get<double>());
+    Step();
+    Touch(3, "ended", at[0].get<double>(), at[1].get<double>());
+    Step(2);
+  }
+};
+
+TEST_F(FirstPlayScenario, AFirstPlayGoesThroughTheTutorialAndSkippingItStartsTheMatchAsSetUp) {
+  StartEngine();
+  ASSERT_FALSE(HasFatalFailure());
+  // A left-handed landscape player with the inverted layout, who never had the tutorial.
+  SetPref("Orientation", 1);
+  SetPref("FlippedHUD", 0);
+  SetPref("InvertedHUD", 0);
+  ASSERT_EQ(Run({{"cmd", "load_scene"}, {"name", "MenuScene"}})["ok"], true);
+  Step(5);
+  Press("PlayButton");
+  Press("StartButton");
+  ASSERT_TRUE(WaitForScene("Tutorial", 120)) << State()["scene"];
+  EXPECT_EQ(Pref("SeeingFirstTimeTutorial"), 1);
+  EXPECT_EQ(Pref("Orientation"), 0) << "the tutorial runs in portrait";
+  EXPECT_EQ(Pref("FlippedHUD"), 1);
+  EXPECT_EQ(Pref("InvertedHUD"), 1);
+  Step(3);
+  EXPECT_TRUE(ActivePosition("introPanel").is_array());
+
+  Press("SkipButton");
+  ASSERT_TRUE(WaitForScene("Nightclub 1", 120)) << State()["scene"];
+  EXPECT_EQ(Pref("Orientation"), 1);
+  EXPECT_EQ(Pref("FlippedHUD"), 0);
+  EXPECT_EQ(Pref("InvertedHUD"), 0);
+  for (const char* key : {"RevertFromPortrait", "RevertFromFlip", "RevertFromInvert"})
+    EXPECT_EQ(Pref(key), 0) << key;
+  EXPECT_EQ(State()["timeScale"], 1.0);
+
+  // Back in the menu, the next Play goes straight to the match.
+  ASSERT_EQ(Run({{"cmd", "load_scene"}, {"name", "MenuScene"}})["ok"], true);
+  Step(5);
+  Press("PlayButton");
+  Press("StartButton");
+  ASSERT_TRUE(WaitForScene("Nightclub 1", 120)) << State()["scene"];
+}
+
 }  // namespace
 }  // namespace lc

@@ -104,10 +104,26 @@ def gun(name, rifle):
         "fireMode": "SelectFire" if rifle else "OnlySemi",
         "Rate": 8 if rifle else 3,
         "Distance": 60,
-        "Damage": 1,
+        "Damage": 2 if rifle else 1,  # a large muzzle flash for the rifle, a small one for the pistol
         "wieldMode": "TwoHanded" if rifle else "SingleHanded",
         "weaponSlot": "Primary" if rifle else "Secondary",
     }
+
+
+def gun_effects(rifle):
+    return {"type": "GunEffects",
+            "ImpactEffect": "Effects/ImpactHeavy" if rifle else "Effects/ImpactNormal"}
+
+
+def feedback_components(root):
+    """What the player sees and hears of the enemy: blood when it is hit, its kill and tap-to-kill
+    markers, and its footprints while it is out of sight."""
+    return [
+        {"type": "HitEffect", "Effect": root},
+        {"type": "PopupMessageManager"},
+        {"type": "TapToKillPopupManager"},
+        {"type": "CharacterFootstepManager"},
+    ]
 
 
 def held_gun(name, rifle, root):
@@ -118,7 +134,7 @@ def held_gun(name, rifle, root):
         "name": kind,
         "active": not rifle,
         "transform": dict(humanoid.GRIP),
-        "components": [component],
+        "components": [component, gun_effects(rifle)],
         "children": humanoid.gun_children(kind, outfits.GUN_METAL),
     }
 
@@ -188,7 +204,7 @@ def template(type_name, rank_index):
                 "characterCircle": f"{root}/Character Circle",
                 "progressRing": f"{root}/Progress Ring",
             },
-        ],
+        ] + feedback_components(root),
         "children": children,
     }
 

@@ -221,7 +221,7 @@ def setup_panel():
                     ((0.5, 1), (-200, -430), (80, 56)), ((0, 0.5), (70, -130), (80, 56))),
         obj("StageName", [rect((0.5, 1), (0, -430), (300, 56)),
                           placed(((0.5, 1), (0, -430), (300, 56)), ((0, 0.5), (250, -130), (260, 56))),
-                          text(30, bold=True, color=INK), label("labelLockedLevel")]),
+                          text(30, bold=True, color=INK)]),
         menu_button("NextLevel", "labelSetupNext", setup_call("CycleLevelForward"),
                     ((0.5, 1), (200, -430), (80, 56)), ((0, 0.5), (430, -130), (80, 56))),
     ]
@@ -382,6 +382,7 @@ def menu_scene():
         backdrop(),
         analytics(),
         {"name": "MenuManager", "components": [manager, {"type": "FadingScene"}]},
+        {"name": "Music", "components": [{"type": "MusicManager", "songs": ["MenuTheme"]}]},
         event_system(),
         ui,
         # Its own canvas with the settings component (tools/frontend/make_settings_panel.py).

@@ -37,7 +37,7 @@ def geometry(portrait, inverted):
     if portrait:
         countdown = ((0.5, top), (0, -s * 160), (300, 72))
         bar = ((0.5, top), (0, -s * 212), (440, 14))
-        area = ((0.5, 0.5), (0, -s * 10), (470, 560))
+        area = ((0.5, 0.5), (0, -s * 20), (470, 520))
         quit_ = ((0.5, bottom), (0, s * 92), (88, 88))
     else:
         countdown = ((0.5, top), (0, -s * 44), (260, 60))

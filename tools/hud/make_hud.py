@@ -12,6 +12,7 @@ Panels (pause, results) are centred and never mirrored, so their text still read
 Outputs (commit them together with this script):
     content/prefabs/HUD/<Layout>.json, content/prefabs/HUD/QuickstartPanel.json
     content/sprites/hud/*.png
+    content/prefabs/CQC/*.json, content/sprites/cqc/*.png (cqc_panel.py, cqc_pictures.py)
 """
 
 import json
@@ -21,6 +22,7 @@ import struct
 import zlib
 
 from settings_rows import wire_settings_rows
+from hud_feedback import wire_feedback, write_feedback_assets
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 PREFAB_DIR = os.path.join(ROOT, "content", "prefabs", "HUD")
@@ -561,6 +563,7 @@ def layout(name, portrait, inverted, flipped):
     ]
     wire_controls(name, children)
     wire_settings_rows(children)
+    wire_feedback(name, children)
     cqc_panel.add_to_layout(children, name, portrait, inverted)
     __import__("fight_cues").add_to_layout(children, name)
     return obj(name, [stretch(), {"type": "Canvas", "sortingOrder": 0}, scaler(screen)], children)
@@ -744,6 +747,7 @@ def main():
         write_json(os.path.join(PREFAB_DIR, name + ".json"), layout(name, portrait, inverted, flipped))
     write_json(os.path.join(PREFAB_DIR, "QuickstartPanel.json"), quickstart_panel())
     make_sprites()
+    write_feedback_assets(PREFAB_DIR, SPRITE_DIR, write_json, shape_sprite)
     cqc_panel.write_assets()
     __import__("tutorial_panels").write_prefabs(__import__(__name__))
 

@@ -65,10 +65,26 @@ def mesh(material, shape="Box"):
     return {"type": "MeshRenderer", "mesh": shape, "material": material}
 
 
-def solid(name, centre, size, material, layer=None, yaw=0, shape="Box"):
-    """A drawn box (or cylinder) with a collider the size of what is drawn."""
+HIT = {"type": "HitEffect"}  # on every collider a bullet can strike: the impact marks
+
+
+def see_through(material):
+    """The follow camera turns this solid see-through while it hides a character."""
+    with open(os.path.join(ROOT, "content", "materials", material + ".json")) as f:
+        colour = json.load(f).get("color", [1, 1, 1, 1])
+    return {"type": "OpacityController",
+            "transparentVariant": {"color": [colour[0], colour[1], colour[2], 0.3],
+                                   "transparent": True}}
+
+
+def solid(name, centre, size, material, layer=None, yaw=0, shape="Box", clear=False):
+    """A drawn box (or cylinder) with a collider the size of what is drawn; with `clear` it turns
+    see-through while it hides a character from the camera."""
     comps = [mesh(material, shape)] if material else []
     comps.append({"type": "BoxCollider"})
+    comps.append(HIT)
+    if clear and material:
+        comps.append(see_through(material))
     return obj(name, centre, (0, yaw, 0), size, comps, layer=layer)
 
 
@@ -102,7 +118,7 @@ def cover_piece(name, centre, size, material, sides, yaw=0, traversable=False, o
     w, h, d = size
     low = h < 1.5
     body_layer = layer or ("CoverObject" if low else None)
-    children = [solid("Body", (0, h / 2, 0), size, material, body_layer)]
+    children = [solid("Body", (0, h / 2, 0), size, material, body_layer, clear=True)]
     for side in sides:
         offset, strip_yaw, extent = SIDES[side]
         sx, sz = offset(w, d)
@@ -223,9 +239,10 @@ def wall_box(name, wall, a0, a1, c0, c1, drawn):
         return obj(name, (centre[0], SKIRT_H / 2, centre[2]), (0, 0, 0), (sx, SKIRT_H, sz), [
             mesh("ClubWall"),
             {"type": "BoxCollider", "size": [1, r(k), 1], "center": [0, r((k - 1) / 2), 0]},
+            HIT,
         ])
     return obj(name, (centre[0], WALL_H / 2, centre[2]), (0, 0, 0), (sx, WALL_H, sz),
-               [{"type": "BoxCollider"}])
+               [{"type": "BoxCollider"}, HIT])
 
 
 def build_walls():
@@ -264,14 +281,14 @@ def spawn_points():
 def build_floor():
     floors = [obj("Club Floor", (0, -0.5, 0), (0, 0, 0), (2 * ROOM_X + 2 * WALL_T, 1,
                                                           2 * ROOM_Z + 2 * WALL_T),
-                  [mesh("NightclubFloor"), {"type": "BoxCollider"}], layer="Floor")]
+                  [mesh("NightclubFloor"), {"type": "BoxCollider"}, HIT], layer="Floor")]
     for name, wall, p, _ in DOORS:
         to_world = wall_frame(wall)
         x0, z0 = to_world(p - DOOR_W / 2 - WALL_T, WALL_T)
         x1, z1 = to_world(p + DOOR_W / 2 + WALL_T, WALL_T + VESTIBULE_D + WALL_T)
         floors.append(obj(f"{name} Floor", ((x0 + x1) / 2, -0.5, (z0 + z1) / 2), (0, 0, 0),
                           (abs(x1 - x0), 1, abs(z1 - z0)),
-                          [mesh("NightclubFloor"), {"type": "BoxCollider"}], layer="Floor"))
+                          [mesh("NightclubFloor"), {"type": "BoxCollider"}, HIT], layer="Floor"))
     surface = obj("Navigation", components=[{
         "type": "NavMeshSurface",
         "layers": ["Default", "Floor", "CoverObject"],
@@ -299,7 +316,7 @@ def build_decor():
     decor.append(obj("DJ Stage", components=[], children=[
         solid("Platform", (0, 0.3, 12.1), (10, 0.6, 3.8), "Stage"),
         visual("Edge Neon", (0, 0.58, 10.19), (10, 0.05, 0.04), "NeonCyan"),
-        solid("DJ Desk", (0, 1.15, 11.8), (3.2, 1.1, 0.9), "DJDesk"),
+        solid("DJ Desk", (0, 1.15, 11.8), (3.2, 1.1, 0.9), "DJDesk", clear=True),
         visual("Desk Neon", (0, 1.0, 11.33), (3.0, 0.06, 0.04), "NeonPink"),
         visual("Turntable L", (-0.8, 1.72, 11.8), (0.6, 0.03, 0.6), "Chrome", "Cylinder"),
         visual("Turntable R", (0.8, 1.72, 11.8), (0.6, 0.03, 0.6), "Chrome", "Cylinder"),
@@ -321,7 +338,7 @@ def build_decor():
     decor.append(solid("Coffee Table East", (6.0, 0.25, -9.6), (1.2, 0.5, 0.7), "TableTop"))
     # Disco ball over the dance floor.
     decor.append(obj("Disco Ball", (0, 3.9, 4.0), (0, 0, 0), (0.7, 0.7, 0.7),
-                     [mesh("Chrome", "Sphere")], [
+                     [mesh("Chrome", "Sphere"), {"type": "Rotate"}], [
                          obj("Sparkles", rot=(-90, 0, 0), components=[{
                              "type": "ParticleSystem", "maxParticles": 96, "emissionRate": 30,
                              "burst": 20, "lifetime": 1.6, "speed": 1.6, "spread": 180,

@@ -89,6 +89,20 @@ TEST_F(DriverTest, DrivesAScene) {
   Json lid = Run({{"cmd", "find"}, {"name", "Lid"}});
   ASSERT_EQ(lid["objects"].size(), 1u);
   EXPECT_EQ(lid["objects"][0]["active"], false);
+  // By component: every object that carries one, active or not, enabled or not.
+  Run({{"cmd", "set"},
+       {"path", "/Manager"},
+       {"component", "Probe"},
+       {"field", "enabled"},
+       {"value", false}});
+  Json probes = Run({{"cmd", "find"}, {"component", "Probe"}});
+  std::vector<std::string> paths;
+  for (const Json& o : probes["objects"]) paths.push_back(o["path"]);
+  EXPECT_EQ(paths,
+            (std::vector<std::string>{"/Manager", "/Crate/Lid", "/Guard A", "/Guard A/Head"}));
+  Json unknown = Run({{"cmd", "find"}, {"component", "Nonesuch"}});
+  EXPECT_EQ(unknown["ok"], false);
+  EXPECT_EQ(unknown["error"], "no component type \"Nonesuch\"");
 }
 
 TEST_F(DriverTest, PreferencesAndLog) {

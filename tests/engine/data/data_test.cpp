@@ -167,6 +167,24 @@ TEST_F(DataTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
   EXPECT_EQ(world->Find("Only"), nullptr);
 }
 
+TEST_F(DataTest, ALoadAskedForGivesUpABackgroundLoadHeldBeforeActivation) {
+  // A loading screen left with its back button: the held level must not block the menu.
+  std::string error;
+  ASSERT_TRUE(scenes->LoadSceneNow("Second", error)) << error;
+  auto held = scenes->LoadSceneAsync("Big");
+  held->allowSceneActivation = false;
+  for (int i = 0; i < 3; ++i) world->Step(1.0f / 60);
+  scenes->LoadScene("First");
+  world->Step(1.0f / 60);
+  EXPECT_EQ(scenes->activeSceneName(), "First");
+  EXPECT_TRUE(held->isDone());
+  EXPECT_TRUE(held->failed());
+  EXPECT_EQ(world->FindScene("Big"), nullptr);
+  held->allowSceneActivation = true;  // too late: nothing replaces the menu
+  world->Step(1.0f / 60);
+  EXPECT_EQ(scenes->activeSceneName(), "First");
+}
+
 TEST_F(DataTest, InstantiatePrefabAndCopyOfALiveObject) {
   world->CreateScene("Empty");
   std::string error;

@@ -64,7 +64,7 @@ struct SongCase {
 
 class MusicChoice : public AudioGameTest, public ::testing::WithParamInterface<SongCase> {};
 
-TEST_P(MusicChoice, FollowsTheRuleThatSkipsTheLastSong) {
+TEST_P(MusicChoice, EverySongOfTheListCanComeUp) {
   std::set<std::string> seen;
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     Random::InitState(seed);
@@ -82,15 +82,15 @@ TEST_P(MusicChoice, FollowsTheRuleThatSkipsTheLastSong) {
   EXPECT_EQ(seen, GetParam().chosen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Audio, MusicChoice,
-                         ::testing::Values(SongCase{"OneSong", {"TenseTheme"}, {"TenseTheme"}},
-                                           SongCase{
-                                               "TwoSongs", {"ClubBeat", "MenuTheme"}, {"ClubBeat"}},
-                                           SongCase{"ThreeSongs",
-                                                    {"ClubBeat", "MenuTheme", "TenseTheme"},
-                                                    {"ClubBeat", "MenuTheme"}},
-                                           SongCase{"NoSongs", {}, {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Audio, MusicChoice,
+    ::testing::Values(SongCase{"OneSong", {"TenseTheme"}, {"TenseTheme"}},
+                      SongCase{"TwoSongs", {"ClubBeat", "MenuTheme"}, {"ClubBeat", "MenuTheme"}},
+                      SongCase{"ThreeSongs",
+                               {"ClubBeat", "MenuTheme", "TenseTheme"},
+                               {"ClubBeat", "MenuTheme", "TenseTheme"}},
+                      SongCase{"NoSongs", {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lc::test

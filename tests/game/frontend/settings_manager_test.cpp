@@ -12,6 +12,7 @@
 #include "engine/localization/localization_service.h"
 #include "engine/platform/platform_services.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/controls/follow_camera.h"
@@ -240,6 +241,48 @@ TEST_F(SettingsTest, ALanguageOutsideTheListReadsAsTheFirstAndTheToggleGoesOnFro
     EXPECT_EQ(prefs().GetInt("LANGUAGE"), 1);
     EXPECT_EQ(Shown(s.language), "PORTUGUÊS");
   }
+}
+
+// ---- the menu's settings panel, as the menu scene places it
+
+TEST_F(SettingsTest, TheMenuPanelIsWorkedWithTheKeyboardAndEscapePressesItsBack) {
+  WriteScene("SettingsPanelOnly", R"({"objects": [
+      {"name": "MenuManager"},
+      {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+      {"prefab": "Frontend/SettingsPanel"}]})");
+  Load("SettingsPanelOnly");
+  Step();
+  GameObject* panel = world().Find("SettingsPanel");
+  ASSERT_NE(panel, nullptr);
+  int backs = 0;
+  panel->transform().Find("Panel/Back")->gameObject().GetComponent<Button>()->AddClickListener([&] {
+    ++backs;
+  });
+  auto key = [&](const char* name) {
+    input().InjectKey(Input::Scancode(name), true);
+    Step();
+    input().InjectKey(Input::Scancode(name), false);
+    Step();
+  };
+  auto selected = [] {
+    GameObject* s = EventSystem::current()->currentSelectedGameObject();
+    return s ? s->name() : std::string();
+  };
+  key("Tab");
+  EXPECT_EQ(selected(), "AudioButton");
+  key("Down");
+  EXPECT_EQ(selected(), "SFXButton");
+  key("Return");
+  EXPECT_EQ(prefs().GetInt("SfxMuted"), 1);
+  EXPECT_TRUE(BusMuted("SFX"));
+  EXPECT_EQ(panel->transform()
+                .Find("Panel/Rows/SFX/SFXButton/Status")
+                ->gameObject()
+                .GetComponent<Text>()
+                ->text(),
+            "OFF");
+  key("Escape");
+  EXPECT_EQ(backs, 1);
 }
 
 // ---- the level's pause panel

@@ -33,6 +33,9 @@ TEST(KillScoreTest, RewardTableByTypeRankCriticalAndCombo) {
       {EnemyTypes::Bodyguard, EnemyRanks::Sergeant, 100, true, 2, 2226},   // 1113 × 2
       {EnemyTypes::Bodyguard, EnemyRanks::Sergeant, 100, false, 1, 742},   // 742.5 truncated
       {EnemyTypes::Officer, EnemyRanks::Corporal, 100, true, 1, 1267},     // 975 × 1.3
+      {EnemyTypes::Officer, EnemyRanks::Corporal, 100, false, 1, 845},     // 650 × 1.3, exactly
+      {EnemyTypes::Soldier, EnemyRanks::Corporal, 100, false, 1, 910},     // 700 × 1.3, exactly
+      {EnemyTypes::Henchman, EnemyRanks::Veteran, 100, true, 1, 630},      // 450 × 1.4, exactly
       {EnemyTypes::Soldier, EnemyRanks::Veteran, 100, false, 1, 980},      // 700 × 1.4
       {EnemyTypes::Soldier, EnemyRanks::Veteran, 0, false, 2, 1680},       // bonus without reward
       {EnemyTypes::Random, EnemyRanks::Veteran, 100, true, 5, 0},          // unresolved type

@@ -15,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/register_render.h"
 #include "game/core/game_mode.h"
+#include "game/effects/register_effects.h"
 #include "game/hud/register_hud.h"
 #include "game/spawning/enemy_spawn.h"
 #include "game/spawning/pool_manager.h"
@@ -39,8 +40,10 @@ class SpawnTest : public MotorTest {
     RegisterNavComponents();
     RegisterRenderComponents();
     RegisterSpawnerComponents();
-    RegisterHudComponents();  // the real enemy templates carry the targeting ring
-    // ... and the characters' animator and materials, by name from the content folder.
+    RegisterHudComponents();      // the real enemy templates carry the targeting ring,
+    RegisterEffectsComponents();  // their markers, blood and footprints
+    // ... and the characters' animator, materials and effect templates, by name from the
+    // content folder.
     data::Content::Current().SetRoot(LC_SOURCE_DIR "/content");
     for (const char* tag : {"Enemy", "EnemySource", "HeadTarget", "BodyTarget", "Cover"})
       if (std::find(ProjectSettings::Current().tags.begin(), ProjectSettings::Current().tags.end(),

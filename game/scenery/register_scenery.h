@@ -1,0 +1,9 @@
+#pragma once
+
+namespace lc {
+
+// OpacityController, GradientShaderUtil, Rotate, CompositePositionRotationObject,
+// TagCompositePositionRotationObject. Idempotent.
+void RegisterSceneryComponents();
+
+}  // namespace lc

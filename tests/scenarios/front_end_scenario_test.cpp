@@ -1,0 +1,162 @@
+// The player's whole way through the game on the real content, driven through the automation
+// driver: the splash, the menu, the match setup, the loading screen, a match left from the
+// pause panel, a match played to its end, and the stored score in the menu's rankings.
+#include <string>
+#include <vector>
+
+#include "app/headless_runner.h"
+#include "tests/scenarios/scenario_fixture.h"
+
+namespace lc {
+namespace {
+
+constexpr int kFps = 60;
+
+class FrontEndScenario : public ScenarioFixture {
+ protected:
+  void SetUp() override {
+    StartEngine();
+    // A player who has had the tutorial: Play goes straight to the match.
+    if (!HasFatalFailure()) SetPref("SeeingFirstTimeTutorial", 0);
+  }
+
+  std::string Scene() { return State()["scene"]; }
+  // The path of the active object of that name whose path holds `within`.
+  std::string Active(const char* name, const std::string& within = "") {
+    const Json found = Run({{"cmd", "find"}, {"name", name}});
+    for (const Json& o : found["objects"]) {
+      const std::string path = o["path"];
+      if (o["active"] == true && path.find(within) != std::string::npos) return path;
+    }
+    return "";
+  }
+  std::string OneWith(const char* component) {
+    const Json found = Run({{"cmd", "find"}, {"component", component}})["objects"];
+    return found.size() == 1 ? found[0]["path"].get<std::string>() : "";
+  }
+  void Press(const std::string& path) {
+    ASSERT_FALSE(path.empty()) << "no such button";
+    const Json a =
+        Run({{"cmd", "call"}, {"path", path}, {"component", "Button"}, {"method", "Press"}});
+    ASSERT_EQ(a["ok"], true) << path << ": " << a.dump();
+  }
+  Json Get(const std::string& path, const char* component, const char* field) {
+    return Run(
+        {{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
+  }
+  // Steps until the scene is `name`; false after `seconds`.
+  bool StepUntilScene(const char* name, double seconds) {
+    for (int i = 0; i < seconds * kFps; ++i) {
+      if (Scene() == name) return true;
+      Step();
+    }
+    return Scene() == name;
+  }
+  // From the main menu through the setup and the loading screen into the level.
+  void PlayFromMenu() {
+    Press("/MenuCanvas/MainMenu/PlayButton");
+    Step();
+    Press("/MenuCanvas/LevelSelection/StartButton");
+    ASSERT_TRUE(StepUntilScene("LoadingScene", 1.5));
+    Step();
+    const std::string loading = OneWith("SimpleLoadingManager");
+    ASSERT_EQ(loading, "/LoadingManager");
+    ASSERT_EQ(Get("/PortraitCanvas/Title", "Text", "text"), "XY CLUB");
+    ASSERT_EQ(Get("/PortraitCanvas/LevelTitle", "Text", "text"), "SURVIVAL - EASY");
+    // Start before the level is ready does nothing; once "play" shows, it enters the level.
+    Press("/PortraitCanvas/PlayButton");
+    for (int i = 0; i < 2 * kFps && Active("PlayText").empty(); ++i) Step();
+    ASSERT_FALSE(Active("PlayText").empty()) << "the level never became ready";
+    EXPECT_EQ(Scene(), "LoadingScene");
+    EXPECT_NEAR(Run({{"cmd", "get"},
+                     {"path", "/PortraitCanvas/PlayButton/LoadingBar"},
+                     {"component", "RectTransform"},
+                     {"field", "anchorMax"}})["value"][0]
+                    .get<double>(),
+                1.0, 1e-6);
+    Press("/PortraitCanvas/PlayButton");
+    ASSERT_TRUE(StepUntilScene("Nightclub 1", 0.5));
+    Step(2);
+  }
+  std::vector<std::string> EventNames() {
+    std::vector<std::string> out;
+    const Json events = Run({{"cmd", "events"}});
+    for (const Json& e : events["events"]) out.push_back(e["name"]);
+    return out;
+  }
+};
+
+TEST_F(FrontEndScenario, SplashMenuSetupLoadingMatchAndBackToTheRankings) {
+  const std::string first = FirstScene(RunOptions{});
+  ASSERT_EQ(first, "Splash");
+  ASSERT_EQ(Run({{"cmd", "load_scene"}, {"name", first}})["ok"], true);
+
+  // The menu starts loading 2.5 s after the splash's first frame, not before.
+  Step(int(2.5 * kFps) - 2);
+  EXPECT_EQ(Scene(), "Splash");
+  ASSERT_TRUE(StepUntilScene("MenuScene", 0.5));
+  EXPECT_EQ(OneWith("MenuManager"), "/MenuManager");
+  Step(2);
+
+  PlayFromMenu();
+  ASSERT_FALSE(HasFatalFailure());
+  Press(Active("PauseButton"));
+  Step();
+  EXPECT_EQ(State()["paused"], true);
+  Press(Active("Quit", "/PausePanel/"));
+  ASSERT_TRUE(StepUntilScene("MenuScene", 0.5));
+  EXPECT_EQ(State()["timeScale"], 1.0);
+  Step(2);
+
+  // A second match, played to its end: one kill, then the player falls.
+  PlayFromMenu();
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string player = State()["player"]["path"];
+  Json enemy;
+  for (int i = 0; i < 8 * kFps && enemy.is_null(); ++i) {
+    Step();
+    const Json state = State();
+    for (const Json& e : state["enemies"])
+      if (e["alive"] == true) enemy = e;
+  }
+  ASSERT_FALSE(enemy.is_null()) << "no enemy within 8 s";
+  Run({{"cmd", "hit"}, {"path", enemy["path"]}, {"damage", 1e6}, {"attacker", player}});
+  Step(2);
+  Json killer;
+  for (int i = 0; i < 8 * kFps && killer.is_null(); ++i) {
+    Step();
+    const Json state = State();
+    for (const Json& e : state["enemies"])
+      if (e["alive"] == true) killer = e;
+  }
+  ASSERT_FALSE(killer.is_null());
+  Run({{"cmd", "hit"}, {"path", player}, {"damage", 1e6}, {"attacker", killer["path"]}});
+  Step(2);
+  const std::string score = std::to_string(State()["score"].get<long long>());
+  ASSERT_FALSE(Active("Menu", "/GameOver/").empty()) << "no results panel";
+  Press(Active("Menu", "/GameOver/"));
+  ASSERT_TRUE(StepUntilScene("MenuScene", 0.5));
+
+  // The menu's rankings list the match, dated, with its score.
+  Step(2);
+  Press("/MenuCanvas/MainMenu/RankingsButton");
+  Step();
+  const std::string screen = OneWith("LeaderboardScreen");
+  ASSERT_FALSE(screen.empty());
+  const std::string values = Get(Get(screen, "LeaderboardScreen", "values"), "Text", "text");
+  const std::string labels = Get(Get(screen, "LeaderboardScreen", "labels"), "Text", "text");
+  EXPECT_EQ(values, score);
+  EXPECT_EQ(labels.substr(0, 4), "1.  ") << labels;
+  EXPECT_EQ(labels.size(), std::string("1.  2027-01-01").size()) << labels;
+
+  // The menu's presses reach the analytics log in the order they were made.
+  const std::vector<std::string> expected = {
+      "playMainMenuButtonPressed", "playMainMenuButtonPressed", "rankingsMainMenuButtonPressed"};
+  std::vector<std::string> menu;
+  for (const std::string& name : EventNames())
+    if (name.find("MainMenuButtonPressed") != std::string::npos) menu.push_back(name);
+  EXPECT_EQ(menu, expected);
+}
+
+}  // namespace
+}  // namespace lc
