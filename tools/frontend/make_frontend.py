@@ -484,7 +484,10 @@ def tips_scene():
                             label("labelLoadingMessage")]),
         obj("TapText", [rect((0.5, 0), (0, 160), (460, 50)), text(30, bold=True, color=ACCENT),
                         label("labelLoadingTapToStart")], active=False),
+        menu_button("BackButton", "labelBack", [call(root, "LoadingManager", "BackCallback")],
+                    ((0.5, 0), (0, 70), (260, 60)), ((1, 0), (-150, 50), (220, 56))),
     ])
+    ui["components"].append(scope(back="/TipsCanvas/BackButton"))
     return {"objects": [
         camera(),
         analytics(),

@@ -10,6 +10,8 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/platform/platform_services.h"
+#include "engine/store/save_services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -25,6 +27,7 @@
 #include "game/frontend/loading_manager.h"
 #include "game/frontend/menu_manager.h"
 #include "game/frontend/register_scene_flow.h"
+#include "game/frontend/splash_manager.h"
 #include "game/frontend/world_panel.h"
 #include "game/hud/fading_scene.h"
 #include "game/hud/register_hud.h"
@@ -141,6 +144,25 @@ class SceneFlowTest : public GameWorldTest {
 
   std::unique_ptr<UiSystem> ui_;
 };
+
+// ---- the splash
+
+TEST_F(SceneFlowTest, TheSplashStartsTheSocialSdkOnceAndReportsEachActivation) {
+  store::SaveServices& save = *store::SaveServices::Current();
+  platform::PlatformServices services(&save);
+  auto activations = [&] {
+    save.events().Flush();
+    int n = 0;
+    for (const store::SocialRow& row : save.events().SocialSince(0)) n += row.tag == "activateApp";
+    return n;
+  };
+  world().CreateObject("Splash").AddComponent<SplashManager>();
+  EXPECT_TRUE(services.socialInitialized());
+  EXPECT_EQ(activations(), 1);
+  // Already running (a splash shown again): the activation is reported, nothing initialised.
+  world().CreateObject("Splash again").AddComponent<SplashManager>();
+  EXPECT_EQ(activations(), 2);
+}
 
 // ---- the scene fade
 
@@ -355,6 +377,9 @@ TEST_F(SceneFlowTest, SidePanelsShowWhenTheCameraArrivesAndBackGivesTheMenuBackF
   m.GalleryCallback();
   m.SupporterPageCallback();
   m.AchievementsCallback();
+  EXPECT_FALSE(world().quitRequested());
+  m.QuitCallback();  // the runners end the run after this frame
+  EXPECT_TRUE(world().quitRequested());
 
   EXPECT_EQ(events.names,
             (std::vector<std::string>{"settingsMainMenuButtonPressed", "backButtonPressed",
