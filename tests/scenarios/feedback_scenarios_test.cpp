@@ -141,6 +141,58 @@ TEST_F(FeedbackScenario, ATapKillShowsTheMarkerOverTheEnemyForHalfASecondWithIts
   EXPECT_TRUE(ActiveCopies("TapToKillSymbol", 11).empty()) << "no invitation after a kill";
 }
 
+TEST_F(FeedbackScenario, ShotsIntoTheSceneryLeaveTheMarkOfTheGunThatFiredThem) {
+  StartMatch(kSurvival, kEasy);
+  ASSERT_FALSE(HasFatalFailure());
+  const Json frame = ActivePosition("Aiming");
+  ASSERT_TRUE(frame.is_array());
+  // The upper part of the aiming frame shows only floor and walls at the start of a match.
+  const double x = frame[0].get<double>() - 150, y = frame[1].get<double>() + 200;
+  const auto tap = [&] {
+    Touch(1, "began", x, y);
+    Step();
+    Touch(1, "ended", x, y);
+    Step(30);
+  };
+  const auto marks = [&] {
+    return std::vector<std::size_t>{ActiveCopies("ImpactNormal", 30).size(),
+                                    ActiveCopies("ImpactHeavy", 100).size(),
+                                    ActiveCopies("ImpactMassive", 20).size()};
+  };
+  tap();
+  EXPECT_EQ(marks(), (std::vector<std::size_t>{0, 1, 0})) << "the assault rifle's heavy mark";
+  Step(kFps);
+  EXPECT_EQ(marks(), (std::vector<std::size_t>{0, 0, 0})) << "gone after the dissipate time";
+
+  Run({{"cmd", "call"},
+       {"path", player_},
+       {"component", "CharacterMotor"},
+       {"method", "InputWeapon"},
+       {"arg", 2}});
+  Step(kFps);
+  tap();
+  EXPECT_EQ(marks(), (std::vector<std::size_t>{1, 0, 0})) << "the pistol's normal mark";
+}
+
+TEST_F(FeedbackScenario, TheMenuAndTheLevelEachPlayASong) {
+  StartEngine();
+  ASSERT_FALSE(HasFatalFailure());
+  const auto songs = [&] {
+    auto& null = dynamic_cast<audio::NullAudioBackend&>(audio::AudioEngine::Current().backend());
+    std::vector<std::string> out;
+    for (const auto& e : null.record())
+      if (e.kind == audio::RecordKind::Play && e.bus == "bus:/Music") out.emplace_back(e.path);
+    return out;
+  };
+  ASSERT_EQ(Run({{"cmd", "load_scene"}, {"name", "MenuScene"}})["ok"], true);
+  Step(2);
+  EXPECT_EQ(songs(), (std::vector<std::string>{"event:/MenuTheme"}));
+  LoadLevel();
+  const std::vector<std::string> heard = songs();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_TRUE(heard[1] == "event:/ClubBeat" || heard[1] == "event:/TenseTheme") << heard[1];
+}
+
 TEST_F(FeedbackScenario, AReloadPlaysTheLeverSounds) {
   StartMatch(kSurvival, kEasy);
   ASSERT_FALSE(HasFatalFailure());
