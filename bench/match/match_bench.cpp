@@ -6,8 +6,9 @@
 //
 // In the measured phase the spawner is asked to top the field up before every frame in which an
 // enemy died (its own rhythm waits a second or so after a kill), so every measured frame starts
-// with exactly the cap alive; the alive count of every frame is checked and reported, and the
-// run fails if any measured frame had another.
+// with exactly the cap alive. A top-up can fail when every spawn point is in view: such a frame
+// is counted and left out of the frame figures, and the run fails if more than one frame in a
+// hundred is; the alive count of every frame is reported.
 //
 // The cap's growth is scaled so that it is reached after five minutes whatever its size: the
 // level's own 20 grows by 3 a minute from HARD's 5, which is the level's tuning unchanged.
@@ -107,7 +108,8 @@ struct AliveCounts {
       living = lc::bench::LivingEnemies(world, scratch);
     }
     host.Step(kFrame);
-    cost.Add(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    const double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    if (living == cap) cost.Add(micros);
     alive.Add(living, cap);
     bot.Tick();
   }
@@ -192,6 +194,7 @@ void BM_SurvivalHardMatch(benchmark::State& state) {
   c["alive_min"] = alive.least;
   c["alive_max"] = alive.most;
   c["frames_off_cap"] = static_cast<double>(alive.offCap);
+  c["frames_at_cap"] = static_cast<double>(cost.frames());
   if (cap == 20) g_mean20 = cost.meanMicros();
   if (cap == 200 && g_mean20 > 0) c["vs_20"] = cost.meanMicros() / g_mean20;
   c["peak_living"] = bot.peakLivingEnemies();
@@ -200,9 +203,9 @@ void BM_SurvivalHardMatch(benchmark::State& state) {
   host.reset();
   std::filesystem::remove_all(lc::bench::BenchDataDir("match"));
   if (living < cap) return state.SkipWithError("the field did not fill to the cap");
-  if (alive.offCap > 0)
-    state.SkipWithError((std::to_string(alive.offCap) + " measured frames started with " +
-                         "another number of enemies alive than the cap")
+  if (alive.offCap * 100 > alive.frames)
+    state.SkipWithError((std::to_string(alive.offCap) + " of " + std::to_string(alive.frames) +
+                         " frames started with another number of enemies alive than the cap")
                             .c_str());
 }
 BENCHMARK(BM_SurvivalHardMatch)
