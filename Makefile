@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test play bench format clean
+.PHONY: deps configure build test play bench soak format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -22,6 +22,10 @@ play: build
 bench: configure
 	@cmake --build --preset release -j $(JOBS) --target benchmarks
 	@bash bench/run.sh $(BUILD_DIR)
+
+# An hour of survival at full speed: no crash, no stall, memory flat.
+soak: build
+	@$(BUILD_DIR)/tests/soak/survival_soak --minutes 60
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -44,6 +44,8 @@ Haptics::~Haptics() {
   SDL_QuitSubSystem(SDL_INIT_HAPTIC);
 }
 
-bool Haptics::available() const { return impl_->device != nullptr; }
+bool Haptics::available() const {
+  return impl_->device != nullptr;
+}
 
 }  // namespace lc

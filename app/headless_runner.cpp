@@ -9,6 +9,8 @@
 #include "app/driver_commands.h"
 #include "app/engine_host.h"
 #include "app/frame_cost.h"
+#include "app/match_outcome.h"
+#include "app/replay_header.h"
 #include "engine/automation/driver.h"
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
@@ -40,16 +42,9 @@ bool LoadFirstScene(EngineHost& engine, const RunOptions& options) {
 // Starts recording or replaying input as asked; false (with the message printed) on failure.
 bool StartInputFiles(EngineHost& engine, const RunOptions& options) {
   std::string error;
-  if (!options.recordFile.empty() &&
-      !engine.inputSystem().StartRecording(options.recordFile, error)) {
-    std::fprintf(stderr, "lastcall: %s\n", error.c_str());
-    return false;
-  }
-  if (!options.replayFile.empty() && !engine.inputSystem().StartReplay(options.replayFile, error)) {
-    std::fprintf(stderr, "lastcall: %s\n", error.c_str());
-    return false;
-  }
-  return true;
+  if (StartInputFiles(engine, options.recordFile, options.replayFile, error)) return true;
+  std::fprintf(stderr, "lastcall: %s\n", error.c_str());
+  return false;
 }
 
 // The bot plays until the match ends or the run's length is used up.
@@ -68,16 +63,24 @@ int PlayHeadless(EngineHost& engine, const RunOptions& options, const bool& fail
     const Clock::time_point start = Clock::now();
     engine.Step(dt);
     cost.Add(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    if (world.time().frameCount % kStateHashInterval == 0)
-      log::Info("state hash at frame {}: {:016x}", world.time().frameCount, StateHash(world));
+    LogStateHashAtInterval(world);
     player.Tick();
   }
+  if (world.time().frameCount % kStateHashInterval != 0) LogStateHash(world);
   std::printf("%s\n", AutoplayReport(player, cost).c_str());
   std::fflush(stdout);
   return failed ? 2 : 0;
 }
 
 }  // namespace
+
+void LogStateHashAtInterval(const World& world) {
+  if (world.time().frameCount % kStateHashInterval == 0) LogStateHash(world);
+}
+
+void LogStateHash(const World& world) {
+  log::Info("state hash at frame {}: {:016x}", world.time().frameCount, StateHash(world));
+}
 
 std::string FirstScene(const RunOptions& options) {
   if (!options.scene.empty()) return options.scene;
@@ -106,15 +109,17 @@ int RunHeadless(EngineHost& engine, const RunOptions& options) {
       step = *recorded;
     }
     engine.Step(step);
-    if (world.time().frameCount % kStateHashInterval == 0)
-      log::Info("state hash at frame {}: {:016x}", world.time().frameCount, StateHash(world));
+    LogStateHashAtInterval(world);
   }
+  if (world.time().frameCount % kStateHashInterval != 0) LogStateHash(world);
   std::size_t objects = 0;
   world.ForEachObject(true, [&](GameObject&) { ++objects; });
   std::printf(
       "ran scene \"%s\" headless: %lld frames, %.3f s of game time, %zu objects, state %016llx\n",
       engine.scenes().activeSceneName().c_str(), static_cast<long long>(world.time().frameCount),
       world.time().time, objects, static_cast<unsigned long long>(StateHash(world)));
+  if (const std::string outcome = MatchOutcome(world); !outcome.empty())
+    std::printf("%s\n", outcome.c_str());
   return failed ? 2 : 0;
 }
 

@@ -7,6 +7,7 @@
 namespace lc {
 
 class EngineHost;
+class World;
 
 struct RunOptions {
   bool headless = false;
@@ -30,6 +31,11 @@ inline constexpr const char* kAutoplayScene = "Nightclub 1";
 // The scene a run starts in: the one asked for, else the bot's match for --autoplay, else the
 // first scene of the build list (the splash).
 std::string FirstScene(const RunOptions& options);
+
+// "state hash at frame N: H" in the log, so two runs can be compared frame for frame: the first
+// every so many frames, the second at the end of a run.
+void LogStateHashAtInterval(const World& world);
+void LogStateHash(const World& world);
 
 int RunHeadless(EngineHost& engine, const RunOptions& options);
 int RunAutomation(EngineHost& engine, const RunOptions& options, std::istream& in,

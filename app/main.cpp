@@ -1,23 +1,21 @@
 // lastcall: the game. Opens the window, or runs headless for tests, benchmarks and QA scripts.
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
+#include "app/build_id.h"
 #include "app/engine_host.h"
 #include "app/headless_runner.h"
+#include "app/replay_header.h"
 #include "app/validate_data.h"
 #include "app/window_main.h"
 #include "engine/automation/driver.h"
 #include "engine/core/log.h"
 #include "engine/data/content.h"
-
-namespace {
-
-constexpr const char* kVersion = "0.1.0";
-
-}  // namespace
+#include "engine/render/window_runner.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Last Call: a third-person cover shooter for touch screens."};
@@ -27,7 +25,7 @@ int main(int argc, char** argv) {
   bool automation = false, verbose = false;
   lc::WindowRunOptions window;
   bool automationWindow = false;
-  cli.set_version_flag("--version", kVersion);
+  cli.set_version_flag("--version", std::string(lc::BuildId()));
   cli.add_flag("--headless", run.headless, "Run without window or sound");
   cli.add_option("--scene", run.scene, "Scene to start in (default: the first scene of the game)");
   auto* frames =
@@ -35,7 +33,8 @@ int main(int argc, char** argv) {
   cli.add_option("--seconds", run.seconds, "Headless or --autoplay: game seconds to run")
       ->excludes(frames)
       ->check(CLI::PositiveNumber);
-  cli.add_option("--seed", host.seed, "Seed of the game's random generator");
+  auto* seed = cli.add_option(
+      "--seed", host.seed, "Seed of the game's random generator (a replay takes the recorded one)");
   cli.add_option("--fixed-dt", run.fixedDt, "Headless: frame delta in seconds")
       ->check(CLI::Range(0.0001, 1.0));
   cli.add_option("--data-dir", dataDir,
@@ -89,11 +88,26 @@ int main(int argc, char** argv) {
     return lc::ValidateData(content, std::cout);
   }
 
-  lc::EngineHost engine;
   std::string error;
+  if (!run.headless && !lc::WindowRunner::ProbeDisplay(error)) {
+    std::fprintf(stderr, "lastcall: %s\n", error.c_str());
+    return 1;
+  }
+  lc::RecordingInfo replayInfo;
+  if (!run.replayFile.empty() &&
+      !lc::TakeUpReplay(run.replayFile, seed->count() ? std::optional(host.seed) : std::nullopt,
+                        host, replayInfo, error)) {
+    std::fprintf(stderr, "lastcall: %s\n", error.c_str());
+    return 2;
+  }
+  lc::EngineHost engine;
   if (!engine.Start(host, error)) {
     std::fprintf(stderr, "lastcall: %s\n", error.c_str());
     return 2;
+  }
+  if (!run.replayFile.empty()) {
+    lc::SayHowReplayDiffers(run.replayFile, replayInfo, engine);
+    if (run.scene.empty()) run.scene = replayInfo.scene;  // where the recorded run started
   }
   if (!run.headless) {
     window.automation = automation;

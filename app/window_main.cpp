@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include "app/frame_cost.h"
 #include "app/haptics.h"
 #include "app/headless_runner.h"
+#include "app/replay_header.h"
 #include "app/toast_overlay.h"
 #include "engine/automation/driver.h"
 #include "engine/core/log.h"
@@ -26,6 +28,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/screenshot_command.h"
 #include "engine/render/window_runner.h"
+#include "engine/store/preferences.h"
 #include "engine/store/save_services.h"
 #include "engine/ui/canvas_render_system.h"
 #include "game/autoplay/autoplay_bot.h"
@@ -49,10 +52,10 @@ class FrameClock final : public EngineSystem {
   Clock::time_point start_;
 };
 
-// The bot plays in the window at the fixed frame delta; the results stay up a few seconds. A
-// requested screenshot ends the run at its frame, as it ends a plain one.
+// The bot plays in the window, world frames of the fixed delta paced by the clock; the results
+// stay up a few seconds. A requested screenshot ends the run at its frame, as it ends a plain one.
 int PlayInWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions& shot,
-                 WindowRunner& window) {
+                 WindowRunner& window, std::function<void()>& afterStep) {
   constexpr double kResultsSeconds = 3;
   const double seconds = run.seconds > 0 ? run.seconds : kAutoplayLongestSeconds;
   const long frames = run.frames > 0 ? run.frames : static_cast<long>(seconds / run.fixedDt + 0.5);
@@ -63,25 +66,47 @@ int PlayInWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptio
   options.seed = Random::Seed();
   AutoplayBot bot(options);
   const bool picture = !shot.screenshotFile.empty();
-  for (long i = 0; i < frames && !window.quitRequested() && !bot.matchOver(); ++i) {
-    window.StepFrame();
-    bot.Tick();
-    if (picture && window.framesRun() >= shot.screenshotFrame) break;
+  // The bot reads each world frame as it ends, as it does headless.
+  afterStep = [&] {
+    if (window.framesRun() <= frames) bot.Tick();
+  };
+  while (window.framesRun() < frames && !window.quitRequested() && !bot.matchOver()) {
+    if (picture) {
+      window.StepFrame();
+      if (window.framesRun() >= shot.screenshotFrame) break;
+    } else {
+      window.Advance();
+    }
   }
+  afterStep = nullptr;
   engine.world().RemoveSystem(clock);
+  LogStateHash(engine.world());
   std::fprintf(stdout, "%s\n", AutoplayReport(bot, cost).c_str());
   std::fflush(stdout);
-  if (bot.matchOver() && !picture)
-    for (long i = 0;
-         i < static_cast<long>(kResultsSeconds / run.fixedDt) && !window.quitRequested(); ++i)
-      window.StepFrame();
+  if (bot.matchOver() && !picture) {
+    const long until = window.framesRun() + static_cast<long>(kResultsSeconds / run.fixedDt);
+    while (window.framesRun() < until && !window.quitRequested()) window.Advance();
+  }
   return 0;
+}
+
+// The stored cap on shown frames per second ("FrameRateCap", 0: none); 60 when unset or out
+// of range.
+int FrameRateCap(const store::Preferences* prefs) {
+  constexpr int kDefault = 60, kHighest = 1000;
+  const int cap = prefs ? prefs->GetInt("FrameRateCap", kDefault) : kDefault;
+  if (cap >= 0 && cap <= kHighest) return cap;
+  log::Warn("the stored FrameRateCap {} is not from 0 (no cap) to {}; {} is used", cap, kHighest,
+            kDefault);
+  return kDefault;
 }
 
 }  // namespace
 
 int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions& options,
               std::istream& in, std::ostream& out) {
+  const bool replaying = !run.replayFile.empty();
+  store::Preferences* prefs = store::CurrentPrefs();
   WindowOptions w;
   w.imagesDir = engine.contentDir() / "images";
   w.screenshotDir = engine.dataDir();
@@ -89,16 +114,27 @@ int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions&
     w.screenshotFile = options.screenshotFile;
     w.screenshotFrame = options.screenshotFrame;
     w.fitToDisplay = false;  // the picture has the game's own shape, whatever the display
+    w.unpaced = true;        // and the frame it asks for comes as fast as it can
   }
-  // A picture or a scripted run is the same every time: fixed frame steps.
-  if (!options.screenshotFile.empty() || options.automation || run.autoplay)
-    w.fixedDeltaTime = static_cast<float>(run.fixedDt);
+  // The game runs in world frames of the fixed delta whatever the display does, so a match in
+  // the window is the match headless plays for the same seed and input.
+  w.fixedDeltaTime = static_cast<float>(run.fixedDt);
   w.presentLate = options.automation || run.autoplay;
-
-  // Open in the stored shape: some video drivers cannot grow a window once it exists.
-  if (store::Preferences* prefs = store::CurrentPrefs();
-      prefs && prefs->GetInt("Orientation", 0) == 1)
+  w.maxFramesPerSecond = FrameRateCap(prefs);
+  if (replaying) {
+    // The recorded screen (taken up before the start) and the recorded deltas.
+    const Screen& screen = Screen::Current();
+    const bool landscape = screen.orientation == ScreenOrientation::LandscapeLeft;
+    w.portraitWidth = landscape ? screen.height : screen.width;
+    w.portraitHeight = landscape ? screen.width : screen.height;
+    w.fitToDisplay = false;
+    w.nextDeltaTime = [&engine](int ahead) {
+      return engine.inputSystem().NextReplayDelta(static_cast<std::size_t>(ahead));
+    };
+  } else if (prefs && prefs->GetInt("Orientation", 0) == 1) {
+    // Open in the stored shape: some video drivers cannot grow a window once it exists.
     Screen::Current().orientation = ScreenOrientation::LandscapeLeft;
+  }
 
   WindowRunner window(engine.world(), engine.render());
   std::string error;
@@ -116,11 +152,16 @@ int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions&
   Haptics haptics;
   if (std::string padError; !engine.gamepad().Open(padError))
     log::Warn("no gamepad support: {}", padError);
-  window.AddEventListener([&engine](const SDL_Event& e) {
-    engine.input().HandleEvent(e);
+  window.AddEventListener([&engine, replaying](const SDL_Event& e) {
+    if (!replaying) engine.input().HandleEvent(e);  // a replay's input is the recorded one
     engine.gamepad().HandleEvent(e);
   });
-  window.SetAfterFrame([&engine] { engine.FlushEvents(); });
+  std::function<void()> afterStep;
+  window.SetAfterFrame([&engine, &afterStep] {
+    engine.FlushEvents();
+    LogStateHashAtInterval(engine.world());
+    if (afterStep) afterStep();
+  });
 
   int code = 0;
   if (!options.automation || !run.scene.empty()) {
@@ -129,6 +170,10 @@ int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions&
       std::fprintf(stderr, "lastcall: %s\n", error.c_str());
       code = 2;
     }
+  }
+  if (code == 0 && !StartInputFiles(engine, run.recordFile, run.replayFile, error)) {
+    std::fprintf(stderr, "lastcall: %s\n", error.c_str());
+    code = 2;
   }
   if (code == 0) {
     if (options.automation) {
@@ -147,9 +192,10 @@ int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions&
                         });
       code = driver.Run(in, out);
     } else if (run.autoplay) {
-      code = PlayInWindow(engine, run, options, window);
+      code = PlayInWindow(engine, run, options, window, afterStep);
     } else {
       code = window.Run();
+      if (replaying) LogStateHash(engine.world());
     }
   }
   engine.world().RemoveSystem(toast);

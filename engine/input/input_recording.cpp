@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -10,12 +11,66 @@ namespace lc {
 
 namespace {
 constexpr const char* kFormat = "lastcall-input";
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
+
+// The header line's fields; false with `what` saying which is wrong.
+bool ParseInfo(const nlohmann::json& j, RecordingInfo& info, std::string& what) {
+  const int version =
+      j.contains("version") && j["version"].is_number_integer() ? j["version"].get<int>() : 0;
+  const auto screen = j.find("screen");
+  if (!j.contains("format") || j["format"] != kFormat || version < 1 || version > kVersion ||
+      screen == j.end() || !screen->is_array() || screen->size() != 2 ||
+      !(*screen)[0].is_number_integer() || !(*screen)[1].is_number_integer()) {
+    what = fmt::format(
+        "expected the header {{\"format\":\"{}\",\"version\":1..{},\"screen\":[w,h],...}}", kFormat,
+        kVersion);
+    return false;
+  }
+  const auto w = (*screen)[0].get<std::int64_t>(), h = (*screen)[1].get<std::int64_t>();
+  if (w < 1 || h < 1 || w > 16384 || h > 16384) {
+    what = fmt::format("\"screen\": {}x{} is no screen size", w, h);
+    return false;
+  }
+  info = RecordingInfo{};
+  info.screenWidth = static_cast<int>(w);
+  info.screenHeight = static_cast<int>(h);
+  if (version < 2) return true;
+  const auto orientation = j.find("orientation");
+  const auto seed = j.find("seed");
+  const auto build = j.find("build");
+  const auto content = j.find("content");
+  if (orientation == j.end() || !orientation->is_string() ||
+      (*orientation != "portrait" && *orientation != "landscape")) {
+    what = "\"orientation\" must be \"portrait\" or \"landscape\"";
+    return false;
+  }
+  if (seed == j.end() || !seed->is_number_unsigned() ||
+      seed->get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max()) {
+    what = "\"seed\" must be a whole number from 0 to 4294967295";
+    return false;
+  }
+  if (build == j.end() || !build->is_string() || content == j.end() || !content->is_string()) {
+    what = "\"build\" and \"content\" must be texts";
+    return false;
+  }
+  info.landscape = *orientation == "landscape";
+  info.seed = static_cast<std::uint32_t>(seed->get<std::uint64_t>());
+  info.build = build->get<std::string>();
+  info.content = content->get<std::string>();
+  if (const auto scene = j.find("scene"); scene != j.end()) {
+    if (!scene->is_string()) {
+      what = "\"scene\" must be a text";
+      return false;
+    }
+    info.scene = scene->get<std::string>();
+  }
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<InputRecorder> InputRecorder::Open(const std::filesystem::path& file,
-                                                   int screenWidth, int screenHeight,
-                                                   std::string& error) {
+                                                   const RecordingInfo& info, std::string& error) {
   std::unique_ptr<InputRecorder> r(new InputRecorder);
   r->file_ = std::fopen(file.string().c_str(), "wb");
   if (!r->file_) {
@@ -23,10 +78,16 @@ std::unique_ptr<InputRecorder> InputRecorder::Open(const std::filesystem::path& 
     return nullptr;
   }
   r->line_.reserve(4096);
-  const std::string header =
-      fmt::format("{{\"format\":\"{}\",\"version\":{},\"screen\":[{},{}]}}\n", kFormat, kVersion,
-                  screenWidth, screenHeight);
-  std::fwrite(header.data(), 1, header.size(), r->file_);
+  nlohmann::json header = {{"format", kFormat},
+                           {"version", kVersion},
+                           {"screen", {info.screenWidth, info.screenHeight}},
+                           {"orientation", info.landscape ? "landscape" : "portrait"},
+                           {"seed", info.seed.value_or(0)},
+                           {"build", info.build},
+                           {"content", info.content},
+                           {"scene", info.scene}};
+  const std::string text = header.dump() + "\n";
+  std::fwrite(text.data(), 1, text.size(), r->file_);
   std::fflush(r->file_);
   return r;
 }
@@ -72,16 +133,8 @@ std::unique_ptr<InputReplay> InputReplay::Load(const std::filesystem::path& file
     const json j = json::parse(line, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
     if (lineNo == 1) {
-      const auto screen = j.find("screen");
-      if (j.value("format", "") != kFormat || j.value("version", 0) != kVersion ||
-          screen == j.end() || !screen->is_array() || screen->size() != 2 ||
-          !(*screen)[0].is_number_integer() || !(*screen)[1].is_number_integer())
-        return fail(
-            fmt::format("expected the header {{\"format\":\"{}\",\"version\":{},"
-                        "\"screen\":[w,h]}}",
-                        kFormat, kVersion));
-      replay->screenWidth_ = (*screen)[0].get<int>();
-      replay->screenHeight_ = (*screen)[1].get<int>();
+      std::string what;
+      if (!ParseInfo(j, replay->info_, what)) return fail(what);
       continue;
     }
     const auto frame = j.find("frame");
@@ -120,9 +173,26 @@ std::unique_ptr<InputReplay> InputReplay::Load(const std::filesystem::path& file
   return replay;
 }
 
-std::optional<float> InputReplay::PeekDelta() const {
-  if (finished()) return std::nullopt;
-  return frames_[next_].dt;
+bool InputReplay::ReadInfo(const std::filesystem::path& file, RecordingInfo& info,
+                           std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  if (!in || !std::getline(in, line)) {
+    error = "cannot read the input recording " + file.string();
+    return false;
+  }
+  const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+  std::string what = "not a JSON object";
+  if (j.is_discarded() || !j.is_object() || !ParseInfo(j, info, what)) {
+    error = fmt::format("{} line 1: {}", file.string(), what);
+    return false;
+  }
+  return true;
+}
+
+std::optional<float> InputReplay::PeekDelta(std::size_t ahead) const {
+  if (next_ + ahead >= frames_.size()) return std::nullopt;
+  return frames_[next_ + ahead].dt;
 }
 
 const std::vector<InputEvent>& InputReplay::Next() {

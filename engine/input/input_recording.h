@@ -1,8 +1,11 @@
 #pragma once
-// A run's input on disk: a first line naming the format and the screen size, then one JSON line
-// per frame with the frame's delta and the events that took effect in it:
+// A run's input on disk: a first line naming the format and what the run started from (the
+// screen's size and orientation, the seed of the game's generator, the build, a hash of the
+// content and the scene it started in), then one JSON line per frame with the frame's delta and the
+// events that took effect in it:
 //
-//   {"format":"lastcall-input","version":1,"screen":[540,960]}
+//   {"format":"lastcall-input","version":2,"screen":[540,960],"orientation":"portrait",
+//    "seed":7,"build":"0.1.0+1a2b3c4d5e6f","content":"9f3c0d2e4b5a6978","scene":"Nightclub 1"}
 //   {"frame":0,"dt":0.016666668,"events":[]}
 //   {"frame":1,"dt":0.016666668,"events":[["touch_down",0,120.5,300],["key_down",41,0,0]]}
 //
@@ -19,11 +22,22 @@
 
 namespace lc {
 
+// What a recorded run started from. Files of the first version hold only the screen size.
+struct RecordingInfo {
+  int screenWidth = 0;
+  int screenHeight = 0;
+  bool landscape = false;
+  std::optional<std::uint32_t> seed;
+  std::string build;    // empty: not recorded
+  std::string content;  // empty: not recorded
+  std::string scene;    // the scene the run started in; empty: not recorded
+};
+
 class InputRecorder {
  public:
   // Null with `error` set when the file cannot be created.
-  static std::unique_ptr<InputRecorder> Open(const std::filesystem::path& file, int screenWidth,
-                                             int screenHeight, std::string& error);
+  static std::unique_ptr<InputRecorder> Open(const std::filesystem::path& file,
+                                             const RecordingInfo& info, std::string& error);
   ~InputRecorder();
   InputRecorder(const InputRecorder&) = delete;
   InputRecorder& operator=(const InputRecorder&) = delete;
@@ -42,13 +56,17 @@ class InputReplay {
  public:
   // Reads the whole file; null with `error` naming the file and line when it is malformed.
   static std::unique_ptr<InputReplay> Load(const std::filesystem::path& file, std::string& error);
+  // Reads only the first line, so a runner can set itself up as the recorded run was before
+  // anything starts. False with `error` naming the file when it is no recording.
+  static bool ReadInfo(const std::filesystem::path& file, RecordingInfo& info, std::string& error);
 
-  int screenWidth() const { return screenWidth_; }
-  int screenHeight() const { return screenHeight_; }
+  const RecordingInfo& info() const { return info_; }
+  int screenWidth() const { return info_.screenWidth; }
+  int screenHeight() const { return info_.screenHeight; }
   std::size_t frameCount() const { return frames_.size(); }
   bool finished() const { return next_ >= frames_.size(); }
-  // The delta of the frame Next() will give.
-  std::optional<float> PeekDelta() const;
+  // The delta of the frame Next() will give, or of the one `ahead` frames after it.
+  std::optional<float> PeekDelta(std::size_t ahead = 0) const;
   // The next frame's events (valid until the next call); empty once finished.
   const std::vector<InputEvent>& Next();
 
@@ -62,8 +80,7 @@ class InputReplay {
   std::vector<InputEvent> events_;
   std::vector<InputEvent> current_;
   std::size_t next_ = 0;
-  int screenWidth_ = 0;
-  int screenHeight_ = 0;
+  RecordingInfo info_;
 };
 
 }  // namespace lc

@@ -14,9 +14,13 @@ InputSystem::~InputSystem() {
   if (World* world = World::CurrentOrNull()) world->RemoveSystem(*this);
 }
 
-bool InputSystem::StartRecording(const std::filesystem::path& file, std::string& error) {
+bool InputSystem::StartRecording(const std::filesystem::path& file, RecordingInfo info,
+                                 std::string& error) {
   const Screen& screen = Screen::Current();
-  recorder_ = InputRecorder::Open(file, screen.width, screen.height, error);
+  info.screenWidth = screen.width;
+  info.screenHeight = screen.height;
+  info.landscape = screen.orientation == ScreenOrientation::LandscapeLeft;
+  recorder_ = InputRecorder::Open(file, info, error);
   return recorder_ != nullptr;
 }
 
@@ -39,8 +43,8 @@ bool InputSystem::replaying() const {
   return replay_ && !replay_->finished();
 }
 
-std::optional<float> InputSystem::NextReplayDelta() const {
-  return replay_ ? replay_->PeekDelta() : std::nullopt;
+std::optional<float> InputSystem::NextReplayDelta(std::size_t ahead) const {
+  return replay_ ? replay_->PeekDelta(ahead) : std::nullopt;
 }
 
 void InputSystem::OnInput() {

@@ -7,12 +7,11 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/input/input_recording.h"
 
 namespace lc {
 
 class Input;
-class InputRecorder;
-class InputReplay;
 
 class InputSystem final : public EngineSystem {
  public:
@@ -21,8 +20,12 @@ class InputSystem final : public EngineSystem {
 
   void OnInput() override;
 
-  // `--record FILE`: false with `error` set when the file cannot be created.
-  bool StartRecording(const std::filesystem::path& file, std::string& error);
+  // `--record FILE`: false with `error` set when the file cannot be created. The header keeps
+  // `info` with the screen's present size and orientation.
+  bool StartRecording(const std::filesystem::path& file, RecordingInfo info, std::string& error);
+  bool StartRecording(const std::filesystem::path& file, std::string& error) {
+    return StartRecording(file, {}, error);
+  }
   void StopRecording();
   // `--replay FILE`: from the next frame on, each frame takes the next recorded frame's input
   // and live input is ignored; when the recording runs out live input comes back. False with
@@ -31,7 +34,7 @@ class InputSystem final : public EngineSystem {
   bool replaying() const;
   // The frame delta the recorded run had for the coming frame, so the runner can step with it;
   // none when not replaying or the recording has run out.
-  std::optional<float> NextReplayDelta() const;
+  std::optional<float> NextReplayDelta(std::size_t ahead = 0) const;
 
  private:
   Input& input_;

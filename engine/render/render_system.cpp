@@ -119,11 +119,15 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
   backend_ = std::move(backend);
 }
 
-void RenderSystem::OnDraw() {
+void RenderSystem::UpdateVisibility() {
   const Camera* camera = Camera::main();
   hasView_ = camera != nullptr;
   if (camera) view_ = CameraView::Of(*camera);
   UpdateRendererVisibility(lastView());
+}
+
+void RenderSystem::OnDraw() {
+  UpdateVisibility();
   if (backend_) backend_->DrawScene(lastView());
 }
 

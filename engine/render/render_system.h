@@ -56,6 +56,9 @@ class RenderSystem final : public EngineSystem {
   const CameraView* lastView() const { return hasView_ ? &view_ : nullptr; }
 
   void OnDraw() override;
+  // What OnDraw decides without drawing: the main camera's view and which renderers it sees
+  // (game code reads that). For frames a runner simulates but does not show.
+  void UpdateVisibility();
 
  private:
   static RenderSystem* current_;

@@ -1,8 +1,12 @@
 #include "engine/render/window_runner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
+#include <optional>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include <SDL.h>
@@ -46,6 +50,12 @@ struct WindowRunner::Impl {
   void Present();
   void Fit(int& w, int& h) const;
   float NextDelta();
+  void WorldFrame(float dt, bool shown);
+  std::optional<float> ComingDelta(int ahead) const;
+  void WaitForCap();
+  double paceDebt = 0;                              // real seconds not yet run as world frames
+  Uint64 paceCounter = 0;                           // when Advance last looked at the clock
+  std::chrono::steady_clock::time_point shownAt{};  // when the last frame was shown
 };
 
 namespace {
@@ -176,6 +186,48 @@ void WindowRunner::Impl::Close() {
   videoStarted = false;
 }
 
+namespace {
+
+// Without a display SDL falls back to a driver that draws nowhere: an invisible window at full
+// speed. Only a run that asks for one by name (screenshots, CI) gets it.
+bool VideoDriverShows(std::string& error) {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if ((!asked || !*asked) && driver &&
+      (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+    error =
+        "no display to open a window on; run with --headless (or set SDL_VIDEODRIVER=offscreen "
+        "for a window that is drawn but not shown)";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WindowRunner::ProbeDisplay(std::string& error) {
+  // Neither display named and no driver asked for: nothing to show a window on, and SDL's own
+  // search would only print its failures first (a console's KMS/DRM is asked for by name).
+  const auto set = [](const char* name) {
+    const char* v = SDL_getenv(name);
+    return v && *v;
+  };
+  if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+    error =
+        "no display to open a window on; run with --headless (or set SDL_VIDEODRIVER=offscreen "
+        "for a window that is drawn but not shown)";
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = fmt::format("no display to open a window on ({}); run with --headless instead",
+                        SDL_GetError());
+    return false;
+  }
+  const bool shows = VideoDriverShows(error);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return shows;
+}
+
 WindowRunner::WindowRunner(World& world, RenderSystem& render)
     : impl_(std::make_unique<Impl>(world, render)) {}
 
@@ -193,6 +245,10 @@ bool WindowRunner::Open(const WindowOptions& options, std::string& error) {
     return false;
   }
   m.videoStarted = true;
+  if (!VideoDriverShows(error)) {
+    m.Close();
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -254,55 +310,146 @@ void WindowRunner::SetAfterFrame(std::function<void()> hook) {
   impl_->afterFrame = std::move(hook);
 }
 
+void WindowRunner::Impl::WorldFrame(float dt, bool shown) {
+  if (presentPending) Present();
+  PollEvents();
+  ApplyOrientation();
+
+  world.BeginFrame(dt);
+  world.RunSimulation();
+  if (shown) {
+    world.Draw();
+    world.DrawOverlays();
+  } else {
+    render.UpdateVisibility();
+  }
+  ++frames;
+
+  const Screen& s = Screen::Current();
+  if (shown && !options.screenshotFile.empty() && frames == options.screenshotFrame) {
+    std::string error;
+    if (SaveFramebufferPng(options.screenshotFile, s.width, s.height, error)) {
+      log::Info("screenshot of frame {} written to {}", frames, options.screenshotFile.string());
+    } else {
+      log::Error("{}", error);
+      screenshotFailed = true;
+    }
+    screenshotTaken = true;
+  }
+  if (shown && !pendingShot.empty()) {
+    std::string error;
+    if (SaveFramebufferPng(pendingShot, s.width, s.height, error)) {
+      log::Info("screenshot written to {}", pendingShot.string());
+    } else {
+      log::Error("{}", error);
+    }
+    pendingShot.clear();
+  }
+  if (shown) {
+    if (options.presentLate) {
+      presentPending = true;
+    } else {
+      Present();
+    }
+  }
+  world.EndFrame();
+  if (afterFrame) afterFrame();
+}
+
+std::optional<float> WindowRunner::Impl::ComingDelta(int ahead) const {
+  if (options.nextDeltaTime) return options.nextDeltaTime(ahead);
+  return options.fixedDeltaTime;
+}
+
+void WindowRunner::Impl::WaitForCap() {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point now = Clock::now();
+  if (options.maxFramesPerSecond > 0) {
+    const auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / options.maxFramesPerSecond));
+    if (shownAt != Clock::time_point{} && now < shownAt + period) {
+      std::this_thread::sleep_until(shownAt + period);
+      shownAt += period;  // on the beat, so the sleeps do not drift the rate down
+      return;
+    }
+  }
+  shownAt = now;
+}
+
 void WindowRunner::StepFrame(float dt) {
   Impl& m = *impl_;
   if (!m.window) return;
-  if (m.presentPending) m.Present();
-  m.PollEvents();
-  m.ApplyOrientation();
-  if (dt < 0) dt = m.options.fixedDeltaTime > 0 ? m.options.fixedDeltaTime : m.NextDelta();
-
-  World& world = m.world;
-  world.BeginFrame(dt);
-  world.RunSimulation();
-  world.Draw();
-  world.DrawOverlays();
-  ++m.frames;
-
-  const Screen& s = Screen::Current();
-  if (!m.options.screenshotFile.empty() && m.frames == m.options.screenshotFrame) {
-    std::string error;
-    if (SaveFramebufferPng(m.options.screenshotFile, s.width, s.height, error)) {
-      log::Info("screenshot of frame {} written to {}", m.frames,
-                m.options.screenshotFile.string());
+  if (dt < 0) {
+    if (const std::optional<float> coming = m.ComingDelta(0); coming && *coming > 0) {
+      dt = *coming;
+    } else if (coming) {
+      dt = m.NextDelta();
     } else {
-      log::Error("{}", error);
-      m.screenshotFailed = true;
+      m.quit = true;
+      return;
     }
-    m.screenshotTaken = true;
   }
-  if (!m.pendingShot.empty()) {
-    std::string error;
-    if (SaveFramebufferPng(m.pendingShot, s.width, s.height, error)) {
-      log::Info("screenshot written to {}", m.pendingShot.string());
-    } else {
-      log::Error("{}", error);
-    }
-    m.pendingShot.clear();
+  m.WorldFrame(dt, true);
+}
+
+void WindowRunner::Advance() {
+  Impl& m = *impl_;
+  if (!m.window) return;
+  if (!m.options.nextDeltaTime && m.options.fixedDeltaTime <= 0) {
+    m.WorldFrame(m.NextDelta(), true);  // the real time, one world frame per shown frame
+    m.WaitForCap();
+    return;
   }
-  if (m.options.presentLate) {
-    m.presentPending = true;
+  // The debt of real time is paid in world frames of their own delta; more than a handful in
+  // one shown frame means the machine cannot keep up, and the rest is dropped.
+  constexpr int kMostWorldFramesPerShown = 6;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (m.paceCounter == 0) {
+    const std::optional<float> first = m.ComingDelta(0);
+    m.paceDebt = first ? *first : 0;
   } else {
-    m.Present();
+    m.paceDebt += std::min(double(now - m.paceCounter) / double(SDL_GetPerformanceFrequency()),
+                           double(m.options.maxDeltaTime));
   }
-  world.EndFrame();
-  if (m.afterFrame) m.afterFrame();
+  m.paceCounter = now;
+  float due[kMostWorldFramesPerShown];
+  int count = 0;
+  bool over = false;
+  while (count < kMostWorldFramesPerShown) {
+    const std::optional<float> coming = m.ComingDelta(count);
+    if (!coming) {
+      over = true;
+      break;
+    }
+    if (m.paceDebt + 1e-9 < *coming) break;
+    m.paceDebt -= *coming;
+    due[count++] = *coming;
+  }
+  if (count == kMostWorldFramesPerShown) m.paceDebt = 0;
+  for (int i = 0; i < count && !m.quit; ++i) m.WorldFrame(due[i], i + 1 == count);
+  if (over) {
+    m.quit = true;
+    return;
+  }
+  if (count == 0) {
+    // Nothing due yet: sleep until the next frame is, instead of spinning.
+    const std::optional<float> coming = m.ComingDelta(0);
+    const double ms = ((coming ? *coming : 0) - m.paceDebt) * 1000.0;
+    SDL_Delay(Uint32(std::clamp(ms, 0.0, 50.0)));
+    return;
+  }
+  m.WaitForCap();
 }
 
 int WindowRunner::Run() {
   Impl& m = *impl_;
+  m.paceCounter = 0;
   while (m.window && !m.quit && !m.world.quitRequested()) {
-    StepFrame();
+    if (m.options.unpaced) {
+      StepFrame();
+    } else {
+      Advance();
+    }
     if (m.screenshotTaken) break;
     if (m.options.maxFrames > 0 && m.frames >= m.options.maxFrames) break;
   }

@@ -1,12 +1,17 @@
 #pragma once
 // The game in a window: an SDL2 window with an OpenGL 3.3 core context, running the same frame
-// as the headless runner, timed by the real clock (vsync, and a capped delta so a stall does not
-// throw the game forward).
+// as the headless runner.
 //
-// Each frame: window events (handed to every listener first), the orientation the game asked
-// for, then world.BeginFrame / RunSimulation / Draw (the 3D scene, then the canvases of the
-// systems added after the render system) / DrawOverlays, a screenshot if one is due, the swap,
-// and world.EndFrame.
+// Run paces the game by the real clock: each shown frame runs as many world frames of the
+// fixed delta as the time since the last one holds (the game plays the same whatever the
+// display's rate, and the same as headless), draws the last of them and shows it; a stall
+// counts as at most maxDeltaTime. When the display does not hold the frames back (no vsync,
+// a virtual display) the runner sleeps so that no more than maxFramesPerSecond are shown.
+//
+// Each world frame: window events (handed to every listener first), the orientation the game
+// asked for, then world.BeginFrame / RunSimulation / Draw (the 3D scene, then the canvases of
+// the systems added after the render system) / DrawOverlays, a screenshot if one is due, the
+// swap, and world.EndFrame. A world frame that is not shown only decides what the camera sees.
 //
 // The runner itself answers: closing the window (quit), resizing (lc::Screen follows the
 // drawable size, so high-DPI screens draw at full sharpness), focus (world.SetApplicationFocus),
@@ -15,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 union SDL_Event;
@@ -34,8 +40,16 @@ struct WindowOptions {
   bool hidden = false;  // benchmarks and tests: draw without showing the window
   // A real frame longer than this counts as this much.
   float maxDeltaTime = 0.1f;
-  // > 0: every frame advances exactly this many seconds (screenshots, automation).
+  // > 0: every world frame advances exactly this many seconds. 0: each shown frame is one
+  // world frame of the real time since the last.
   float fixedDeltaTime = 0;
+  // When set, the delta of the world frame `ahead` frames after the coming one (a replay's
+  // recorded ones); none: the run is over there and Run returns.
+  std::function<std::optional<float>(int ahead)> nextDeltaTime;
+  // Run: world frames as fast as they go instead of paced by the clock (pictures).
+  bool unpaced = false;
+  // Shown frames per second at most (<= 0: no cap), when the display does not hold them back.
+  int maxFramesPerSecond = 60;
   std::filesystem::path imagesDir;      // images named by materials, sprites and particles
   std::filesystem::path screenshotDir;  // where F12 writes
   // When set: frame `screenshotFrame` (1 is the first) is written here, and Run returns.
@@ -55,6 +69,10 @@ class WindowRunner {
   WindowRunner(const WindowRunner&) = delete;
   WindowRunner& operator=(const WindowRunner&) = delete;
 
+  // Whether a window can be shown (asked before anything else starts, so the answer comes
+  // first): false with a one-line `error` suggesting --headless when there is no display.
+  static bool ProbeDisplay(std::string& error);
+
   // Opens the window and gives the render system its OpenGL backend. False with a one-line
   // `error` when there is no display or no usable OpenGL (it suggests --headless).
   bool Open(const WindowOptions& options, std::string& error);
@@ -64,11 +82,14 @@ class WindowRunner {
   // Runs after every frame's EndFrame.
   void SetAfterFrame(std::function<void()> hook);
 
-  // Frames until the window is closed, RequestQuit, the screenshot frame or maxFrames.
-  // Returns 0, or 1 when the requested screenshot could not be written.
+  // Frames until the window is closed, RequestQuit, the screenshot frame, maxFrames or the end
+  // of nextDeltaTime. Returns 0, or 1 when the requested screenshot could not be written.
   int Run();
-  // One frame; `dt` < 0 takes the clock (or fixedDeltaTime when set).
+  // One world frame, drawn and shown; `dt` < 0 takes the clock (or fixedDeltaTime when set).
   void StepFrame(float dt = -1);
+  // One shown frame of Run: the world frames that are due, the last one drawn, then the wait
+  // the frame cap asks for.
+  void Advance();
 
   // Writes the frame drawn last, now. Needs presentLate (otherwise it is already gone).
   bool CaptureScreenshot(const std::filesystem::path& file, std::string& error);
@@ -82,7 +103,7 @@ class WindowRunner {
   // Drawable pixels per window point (2 on a typical high-DPI screen): mouse and touch
   // positions arrive in points.
   float pixelsPerPoint() const;
-  long framesRun() const;
+  long framesRun() const;  // world frames
 
  private:
   struct Impl;

@@ -129,8 +129,8 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
   analyticsManager = World::Current().FindWithTag("AnalyticsManager");
-  log::Info("Have we shown the tutorial already?");
-  log::Info("{}", store::StoredInt("AlreadyPlayed"));
+  log::Debug("GameManager: AlreadyPlayed is {} (the tutorial was {}shown before)",
+             store::StoredInt("AlreadyPlayed"), store::StoredInt("AlreadyPlayed") ? "" : "not ");
 }
 
 void GameManager::Update() {

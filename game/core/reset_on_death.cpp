@@ -96,6 +96,7 @@ void ResetOnDeath::FindReferences() {
 void ResetOnDeath::FinishGame(bool alive) {
   if (finished_) return;
   finished_ = true;
+  won_ = alive;
   if (!gameManager) FindReferences();  // a match that ends before this component's first frame
 
   GameMode& mode = GameMode::Instance();

@@ -38,6 +38,7 @@ class ResetOnDeath : public Behaviour, public MotorMatchEnd {
   // Ends the match; `alive` true is the kill-all win. Later calls in the same match do nothing.
   void FinishGame(bool alive);
   bool finished() const { return finished_; }
+  bool won() const { return won_; }  // the match finished with the kill-all win
 
   void RecordKiller(GameObject* attacker) override { killer.Set(attacker); }
   void OnDead() { FinishGame(false); }
@@ -58,6 +59,7 @@ class ResetOnDeath : public Behaviour, public MotorMatchEnd {
   Ref<ScoreManager> scoreScript;
   Ref<GameObject> analyticsManager;
   bool finished_ = false;
+  bool won_ = false;
 };
 
 }  // namespace lc

@@ -5,6 +5,7 @@
 #include "engine/core/type_builder.h"
 #include "engine/data/scene_manager.h"
 #include "engine/ui/text.h"
+#include "game/frontend/scene_change.h"
 #include "game/frontend/shader_warmup.h"
 
 namespace lc {
@@ -26,6 +27,7 @@ void LoadingManager::Reflect(TypeBuilder<LoadingManager>& t) {
   t.Field("TapLabel", &LoadingManager::TapLabel, "shown once the level is ready");
   t.Field("letterPause", &LoadingManager::letterPause, "seconds between typed letters");
   t.Method("StartCallback", &LoadingManager::StartCallback);
+  t.Method("BackCallback", &LoadingManager::BackCallback);
   t.Method("LeftCallback", &LoadingManager::LeftCallback);
   t.Method("RightCallback", &LoadingManager::RightCallback);
 }
@@ -85,6 +87,10 @@ void LoadingManager::Update() {
 
 void LoadingManager::StartCallback() {
   if (asyncLoading) asyncLoading->allowSceneActivation = true;
+}
+
+void LoadingManager::BackCallback() {
+  LoadSceneNamed("MenuScene");
 }
 
 void LoadingManager::RightCallback() {

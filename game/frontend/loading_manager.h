@@ -35,6 +35,8 @@ class LoadingManager : public Behaviour {
   float letterPause = 0.2f;                    // seconds of game time between letters
 
   void StartCallback();
+  // Back to the menu, giving the level up.
+  void BackCallback();
   void LeftCallback();
   void RightCallback();
   void AsyncLoadScene(const std::string& name);

@@ -7,6 +7,7 @@
 #include "game/frontend/menu_manager.h"
 #include "game/frontend/simple_loading_manager.h"
 #include "game/frontend/splash_manager.h"
+#include "game/frontend/world_panel.h"
 
 namespace lc {
 
@@ -20,6 +21,7 @@ void RegisterSceneFlowComponents() {
   r.Register<GameSetupManager, Behaviour>("GameSetupManager");
   r.Register<SimpleLoadingManager, Behaviour>("SimpleLoadingManager");
   r.Register<LoadingManager, Behaviour>("LoadingManager");
+  r.Register<WorldPanel, Behaviour>("WorldPanel");
 }
 
 }  // namespace lc

@@ -121,9 +121,14 @@ void SettingsManager::StartOptions() {
     else if (d.key == "LANGUAGE" && stored != StoredLanguageIndex())
       log::Warn("SettingsManager: stored \"LANGUAGE\" is {}, outside 0..{}; {} is shown", stored,
                 Languages().size() - 1, Languages()[0].LocalizationKey);
-    else if (d.key != "LANGUAGE" && stored != 0 && stored != 1)
+    else if (d.key == "VibrateOff" && stored != 0 && stored != 1)
       log::Warn(
-          "SettingsManager: stored \"{}\" is {}, neither 0 nor 1; its toggle is off until "
+          "SettingsManager: stored \"VibrateOff\" is {}, neither 0 nor 1; it reads as off "
+          "and its toggle turns vibration on",
+          stored);
+    else if (d.key != "LANGUAGE" && d.key != "VibrateOff" && stored != 0 && stored != 1)
+      log::Warn(
+          "SettingsManager: stored \"{}\" is {}, neither 0 nor 1; its toggle does nothing until "
           "the value is mended",
           d.key, stored);
   }

@@ -4,6 +4,7 @@
 #include "game/hud/armor_icon_placement.h"
 #include "game/hud/armor_ui.h"
 #include "game/hud/fading_scene.h"
+#include "game/hud/fight_cues.h"
 #include "game/hud/kill_pop_up.h"
 #include "game/hud/marker_pools.h"
 #include "game/hud/popup_message_manager.h"
@@ -26,6 +27,7 @@ void RegisterHudComponents() {
   r.Register<PopupMessageManager, Behaviour>("PopupMessageManager");
   r.Register<TapToKillPopupManager, Behaviour>("TapToKillPopupManager");
   r.Register<FadingScene, Behaviour>("FadingScene");
+  r.Register<FightCues, Behaviour>("FightCues");
 }
 
 }  // namespace lc

@@ -62,6 +62,8 @@ void CharacterMotor::Reflect(TypeBuilder<CharacterMotor>& t) {
       .Field("ObstacleDistance", &CharacterMotor::ObstacleDistance, "metres")
       .Field("WeaponChangeTime", &CharacterMotor::WeaponChangeTime, "seconds")
       .Field("CrouchHeight", &CharacterMotor::CrouchHeight, "metres")
+      .Field("OutOfWorldDrop", &CharacterMotor::OutOfWorldDrop,
+             "metres below where it last stood at which a character has left the level")
       .Field("groundLayer", &CharacterMotor::groundLayer, "layer bits")
       .Field("IK", &CharacterMotor::IK)
       .Field("CoverSettings", &CharacterMotor::CoverSettings)
@@ -203,6 +205,8 @@ void CharacterMotor::LateUpdate() {
       UpdateMovement(walking, dt);
     }
     UpdateHitReaction(dt);
+    RememberGround();
+    KeepInWorld();
   }
 
   UpdateCapsule();

@@ -82,6 +82,7 @@ class CharacterMotor : public Behaviour {
   float ObstacleDistance = 1.2f;     // metres ahead in which a cover's obstacle is looked for
   float WeaponChangeTime = 0.5f;     // seconds during which a changed weapon is not ready
   float CrouchHeight = 1.2f;         // capsule height while crouching
+  float OutOfWorldDrop = 10;         // metres below where it last stood: out of the level
   std::uint32_t groundLayer = ~0u;
   MotorIKSettings IK;
   MotorCoverSettings CoverSettings;
@@ -200,6 +201,10 @@ class CharacterMotor : public Behaviour {
   bool BlockedAbove() const;
   static void SetConstraints(Rigidbody& body, RigidbodyConstraints c);
   void Revive();
+  void SetBodySolid(bool solid);
+  void RememberGround();
+  bool OutOfWorld() const;
+  void KeepInWorld();
   void ComputeLookAngle();
   // The yaw SetLookTarget() asked for, from where the character stood then.
   void ResolveLookAngle() const;
@@ -265,6 +270,8 @@ class CharacterMotor : public Behaviour {
   Vec3 fireTarget_{0};
   Vec3 currentFireTarget_{0};
   Vec3 dir_{0};
+  Vec3 lastGround_{0};  // where the character last stood on something
+  bool hasGround_ = false;
   float distance_ = 0;
   CharacterMovement inputMovement_;
   CoverState cover_;

@@ -6,6 +6,7 @@
 
 #include "engine/core/time.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/platform_services.h"
 #include "engine/store/preferences.h"
@@ -56,6 +57,7 @@ void CharacterMotor::OnDead() {
 }
 
 void CharacterMotor::UpdateDeadBody() {
+  SetBodySolid(false);
   if (Rigidbody* body = body_.Get()) {
     SetConstraints(*body, RigidbodyConstraints::FreezeAll);
     body->SetVelocity(Vec3(0));
@@ -74,9 +76,19 @@ void CharacterMotor::UpdateDecay() {
   if (MotorSpawner* spawner = spawner_.Get()) spawner->Collect(gameObject());
 }
 
+// A body held still (FreezeAll) is immovable to the solver: one that stayed solid would push a
+// living character standing in it, and with a wall or cover on the other side squeeze it
+// through the wall and out of the level. So a dead body is a trigger: the living pass through,
+// and shots go past it to whoever stands behind.
+void CharacterMotor::SetBodySolid(bool solid) {
+  if (Collider* own = myCollider.Get()) own->SetIsTrigger(!solid);
+}
+
 void CharacterMotor::Revive() {
   deathAnnounced_ = false;
   collected_ = false;
+  hasGround_ = false;  // a pooled enemy comes back somewhere else
+  SetBodySolid(true);
   if (Rigidbody* body = body_.Get()) SetConstraints(*body, RigidbodyConstraints::FreezeRotation);
 }
 

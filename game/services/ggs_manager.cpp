@@ -119,10 +119,12 @@ void GGSManager::ReportScore(std::int64_t score) {
               board);
   store::SaveServices* save = store::SaveServices::Current();
   const bool reported = save && save->scores().ReportScore(board, score, WallClockSeconds());
+  // The scores live in the save database; no online service takes them.
   if (reported)
-    log::Info("Reported score successfully");
+    log::Info("GGSManager: score {} kept on the local leaderboard \"{}\"", score, board);
   else
-    log::Warn("Failed to report score");
+    log::Warn("GGSManager: score {} could not be kept on the local leaderboard \"{}\"", score,
+              board);
 }
 
 void GGSManager::UnlockAchievement(std::string_view achId) {

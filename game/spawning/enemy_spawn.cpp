@@ -31,6 +31,10 @@ constexpr float kCooldownFloorMin = 0.8f;
 constexpr float kCooldownFloorMax = 1.2f;
 constexpr float kCooldownStep = 0.05f;
 constexpr int kMaxHeroLevel = 100;
+// Spawn points in view are skipped so enemies do not appear before the player's eyes; when all
+// of them have been in view this long, the one farthest from the camera is used anyway, so a
+// match never stalls.
+constexpr float kLongestAllInView = 10.0f;
 
 float Now() {
   return static_cast<float>(Time::time());
@@ -239,8 +243,39 @@ void EnemySpawn::Generate() {
     if (motor && motor->IsAlive) ++alive;
   }
   const int cap = MaxEnemies();
+  if (alive < cap && usefulSourceObjects.empty()) UseFarthestSourceWhenStalled();
+  if (!usefulSourceObjects.empty()) allInViewSince_ = -1;
   for (int i = alive; i < cap; ++i)
     if (!CleanHouseSpawnsDone()) StartRoutine(SpawnEnemy());
+}
+
+void EnemySpawn::UseFarthestSourceWhenStalled() {
+  const float now = Now();
+  if (allInViewSince_ < 0) allInViewSince_ = now;
+  if (now - allInViewSince_ < kLongestAllInView) return;
+  const Camera* camera = Camera::main();
+  if (!camera) return;
+  const Vec3 eye = camera->transform().position();
+  GameObject* farthest = nullptr;
+  float best = -1;
+  for (const Ref<GameObject>& ref : sourceObjects) {
+    GameObject* source = ref.Get();
+    if (!source) continue;
+    const float d = glm::length(source->transform().position() - eye);
+    if (d > best) {
+      best = d;
+      farthest = source;
+    }
+  }
+  if (!farthest) return;
+  if (!stallLogged_) {
+    stallLogged_ = true;
+    log::Warn(
+        "EnemySpawn: every spawn point has been in view for {:.0f} s (the camera at ({:.1f}, "
+        "{:.1f}, {:.1f})); spawning at the farthest, {} (logged once)",
+        kLongestAllInView, eye.x, eye.y, eye.z, farthest->Path());
+  }
+  usefulSourceObjects.emplace_back(farthest);
 }
 
 GameObject* EnemySpawn::DraftEnemy(int randomNumber) {

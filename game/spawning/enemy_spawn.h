@@ -92,10 +92,13 @@ class EnemySpawn : public Behaviour, public MotorSpawner, public MatchEndSpawner
   void BuildPools();
   void UpdateSourceVisibility();
   bool CleanHouseSpawnsDone() const;
+  void UseFarthestSourceWhenStalled();
 
   std::array<std::unique_ptr<PoolManager>, kEnemyRankCount> pools_;
   std::vector<GameObject*> scratch_;  // tag lookups, reused every frame
   std::vector<char> warnedOffMesh_;   // per spawn point: "no mesh near" already logged
+  float allInViewSince_ = -1;  // game time every spawn point went out of use; -1: some are not
+  bool stallLogged_ = false;
 };
 
 }  // namespace lc

@@ -54,6 +54,13 @@ GameObject* PoolManager::Get() {
     object2Send.Set(copy);
     return copy;
   }
+  if (!dryLogged_) {
+    dryLogged_ = true;
+    log::Warn(
+        "PoolManager for \"{}\": all {} copies are in use; a request went unanswered "
+        "(logged once)",
+        poolObjectName, originalPoolSize);
+  }
   return nullptr;
 }
 

@@ -29,7 +29,8 @@ class PoolManager {
   PoolManager(const PoolManager&) = delete;
   PoolManager& operator=(const PoolManager&) = delete;
 
-  // The first free copy that still exists, taken out of the list; null when there is none.
+  // The first free copy that still exists, taken out of the list; null when there is none
+  // (the first time, the log says so).
   // Destroyed copies are passed over and left in the list. The copy is still inactive and
   // still a child of the container.
   GameObject* Get();
@@ -49,6 +50,7 @@ class PoolManager {
   int originalPoolSize = 0;  // copies present right after construction
 
  private:
+  bool dryLogged_ = false;
   template <class MakeCopy>
   void Fill(int poolSize, MakeCopy&& makeCopy);
 };

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -91,17 +93,47 @@ std::string StateOf(const std::string& output) {
 }
 
 TEST(Cli, SameSeedSameRunAndAReplayReproducesIt) {
-  const auto rec = std::filesystem::temp_directory_path() / "lc-cli-record.jsonl";
+  // Named after the process: other checkouts on this machine run the same test.
+  const auto rec = std::filesystem::temp_directory_path() /
+                   ("lc-cli-record-" + std::to_string(::getpid()) + ".jsonl");
   Result a = RunLastCall("--headless " + kFixtures +
                          " --scene Plain --frames 90 --seed 5 --record '" + rec.string() + "'");
   Result b = RunLastCall("--headless " + kFixtures + " --scene Plain --frames 90 --seed 5");
-  Result c = RunLastCall("--headless " + kFixtures + " --scene Plain --seed 5 --replay '" +
-                         rec.string() + "'");
+  // The replay takes the recorded seed: none is given.
+  Result c =
+      RunLastCall("--headless " + kFixtures + " --scene Plain --replay '" + rec.string() + "'");
   ASSERT_EQ(a.status, 0) << a.output;
   EXPECT_FALSE(StateOf(a.output).empty());
   EXPECT_EQ(StateOf(a.output), StateOf(b.output));
   EXPECT_EQ(StateOf(a.output), StateOf(c.output)) << c.output;
   EXPECT_NE(c.output.find("90 frames"), std::string::npos) << c.output;
+  EXPECT_EQ(c.output.find("may play differently"), std::string::npos) << c.output;
+
+  // A seed that contradicts the recording would play another match: refused.
+  Result other = RunLastCall("--headless " + kFixtures + " --scene Plain --seed 6 --replay '" +
+                             rec.string() + "'");
+  EXPECT_EQ(other.status, 2);
+  EXPECT_NE(other.output.find("was recorded with --seed 5; --seed 6 would play another match"),
+            std::string::npos)
+      << other.output;
+
+  // A recording of another build and content says so before it plays.
+  std::string text;
+  {
+    std::ifstream in(rec);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  text = std::regex_replace(text, std::regex(R"("build":"[^"]*")"), R"("build":"0.0.1+0ld")");
+  text = std::regex_replace(text, std::regex(R"("content":"[^"]*")"), R"("content":"0123")");
+  std::ofstream(rec) << text;
+  Result old =
+      RunLastCall("--headless " + kFixtures + " --scene Plain --replay '" + rec.string() + "'");
+  EXPECT_EQ(old.status, 0) << old.output;
+  EXPECT_NE(old.output.find("recorded by build 0.0.1+0ld; this is build"), std::string::npos)
+      << old.output;
+  EXPECT_NE(old.output.find("recorded on other content (hash 0123"), std::string::npos)
+      << old.output;
+  EXPECT_LT(old.output.find("may play differently"), old.output.find("ran scene"));
   std::filesystem::remove(rec);
 }
 
@@ -232,6 +264,75 @@ TEST(Cli, AutoplayPlaysTheLevelAndEndsWithOneJsonLineThatTheSeedRepeats) {
 TEST(Cli, AutoplayDoesNotMixWithAReplayOrTheDriver) {
   EXPECT_NE(RunLastCall("--headless --autoplay --automation").status, 0);
   EXPECT_NE(RunLastCall("--headless --autoplay --replay /dev/null").status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The last "state hash at frame N: H" line of a run's log.
+std::string LastStateHash(const std::string& output) {
+  static const std::regex line(R"(state hash at frame \d+: [0-9a-f]{16})");
+  std::string last;
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), line);
+       it != std::sregex_iterator(); ++it)
+    last = it->str();
+  return last;
+}
+
+// The window steps the world at the fixed delta whatever the display does, so it plays the
+// match headless plays for the same seed, input and screen: each replays the other's recording
+// to the same state.
+TEST(Cli, TheWindowAndHeadlessPlayTheSameMatch) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  const std::string content = " --content '" LC_CONTENT_DIR "'";
+  const auto dir = std::filesystem::temp_directory_path();
+  const auto headless = dir / ("lc-cli-headless-" + std::to_string(::getpid()) + ".jsonl");
+  const auto window = dir / ("lc-cli-window-" + std::to_string(::getpid()) + ".jsonl");
+
+  const Result a = RunLastCall("--headless --autoplay --seed 3 --frames 120 --record '" +
+                               headless.string() + "'" + content);
+  ASSERT_EQ(a.status, 0) << a.output;
+  ASSERT_NE(LastStateHash(a.output).find("frame 120:"), std::string::npos) << a.output;
+  const Result b = RunLastCall("--replay '" + headless.string() + "'" + content);
+  ASSERT_EQ(b.status, 0) << b.output;
+  EXPECT_EQ(LastStateHash(b.output), LastStateHash(a.output));
+
+  // The window's own screen is fitted to the display: the headless replay takes it up.
+  const Result c =
+      RunLastCall("--autoplay --seed 3 --frames 120 --record '" + window.string() + "'" + content);
+  ASSERT_EQ(c.status, 0) << c.output;
+  const Result d = RunLastCall("--headless --replay '" + window.string() + "'" + content);
+  ASSERT_EQ(d.status, 0) << d.output;
+  EXPECT_NE(LastStateHash(c.output), "");
+  EXPECT_EQ(LastStateHash(d.output), LastStateHash(c.output));
+  std::filesystem::remove(headless);
+  std::filesystem::remove(window);
+}
+
+TEST(Cli, WithoutADisplayTheWindowSaysSoInOneLine) {
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(name);
+  const Result r = RunLastCall("--frames 10");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.output,
+            "lastcall: no display to open a window on; run with --headless (or set "
+            "SDL_VIDEODRIVER=offscreen for a window that is drawn but not shown)\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Nobody plays: the level's enemies end the match long before the run does.
+TEST(Cli, AHeadlessRunThatOutlivesItsMatchSaysHowItEnded) {
+  const Result r =
+      RunLastCall("--headless --scene 'Nightclub 1' --seconds 120 --content '" LC_CONTENT_DIR "'");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(std::regex_search(
+      r.output, std::regex(R"(the match ended after [0-9.]+ s of game time: the )"
+                           R"(player was killed by /\w+ \d+; score -?\d+, \d+ kills?)")))
+      << r.output;
 }
 
 }  // namespace

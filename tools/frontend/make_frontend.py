@@ -31,6 +31,7 @@ TIPS = 30
 MENU = "/MenuManager"
 SETUP = "/MenuCanvas/LevelSelection"
 BACKGROUND = [0.03, 0.02, 0.05, 1]
+PAGE = PANEL[:3] + [1]  # a page over a panel hides the panel's buttons entirely
 
 
 # ---------------------------------------------------------------- helpers
@@ -73,6 +74,14 @@ def fixed_text(name, value, size, r, bold=False, color=None, align="MiddleCenter
                min_size=10):
     return obj(name, [r, text(size, value, bold=bold, color=color, align=align, wrap=wrap,
                               min_size=min_size)])
+
+
+OFFSET = 5.5  # the menu's cameraOffset: world units between the panels' places
+
+
+def world_panel(x):
+    """The panel stands at camera x `x`: the menu's camera slides carry it across the screen."""
+    return {"type": "WorldPanel", "worldX": x, "unitsPerScreen": OFFSET}
 
 
 def scope(back=None, priority=0):
@@ -189,15 +198,16 @@ def main_menu():
                    color=ACCENT),
     ]
     children[0]["components"].append(placed(((0.5, 1), (0, -96), (500, 90)),
-                                            ((0, 0.5), (230, 40), (420, 90))))
+                                            ((0.5, 1), (0, -62), (500, 80))))
     for i, (name, key, method, arg) in enumerate(MAIN_BUTTONS):
         portrait = ((0.5, 1), (0, -200 - i * 78), (320, 64))
+        # Landscape: two columns under the title, the last button alone in the middle.
         col, row = (i % 2, i // 2) if i < 8 else (0.5, 4)
-        landscape = ((1, 0.5), (-420 + col * 260, 190 - row * 88), (240, 68))
+        landscape = ((0.5, 1), (-135 + col * 270, -150 - row * 72), (250, 60))
         color = ACCENT if i == 0 else BUTTON
         children.append(menu_button(name, key, [call(MENU, "MenuManager", method, arg)],
                                     portrait, landscape, color=color, font=24, group=True))
-    return obj("MainMenu", [stretch(), scope()],
+    return obj("MainMenu", [stretch(), scope(), world_panel(0)],
                children)
 
 
@@ -268,7 +278,7 @@ def setup_panel():
                "tutorialLevel": "Tutorial",
                "startButton": base + "/StartButton",
                "rankingsButton": base + "/RankingsButton"}
-    return obj("LevelSelection", [stretch(), manager,
+    return obj("LevelSelection", [stretch(), manager, world_panel(0),
                                   scope(back=base + "/BackButton")],
                children, active=False)
 
@@ -296,15 +306,18 @@ def extras_panel():
         l = ((0.5, 0.5), (-170 + (i % 2) * 340, 120 - (i // 2) * 96), (300, 72))
         children.append(menu_button(name, key, [call(MENU, "MenuManager", method)], p, l,
                                     color=ACCENT if name == "BackButton" else BUTTON, group=True))
-    return side_panel("Extras", "labelMainMenuExtras", children,
-                      back="/MenuCanvas/Extras/BackButton")
+    panel = side_panel("Extras", "labelMainMenuExtras", children,
+                       back="/MenuCanvas/Extras/BackButton")
+    panel["components"].append(world_panel(-OFFSET))
+    return panel
 
 
 CREDITS = [
-    ("labelCreditsDesign", "The Last Call team"),
-    ("labelCreditsCode", "The Last Call team"),
-    ("labelCreditsArt", "Drawn by the game's own tools"),
-    ("labelCreditsSound", "Synthesised by the game's own tools"),
+    # role, who (a label key, or a fixed text for names that are not translated)
+    ("labelCreditsDesign", "labelCreditsTeam"),
+    ("labelCreditsCode", "labelCreditsTeam"),
+    ("labelCreditsArt", "labelCreditsArtBy"),
+    ("labelCreditsSound", "labelCreditsSoundBy"),
     ("labelCreditsLibraries", "SDL2, Bullet, Recast/Detour, OpenAL, SQLite, GLM, nlohmann/json, "
                               "fmt, CLI11, DejaVu fonts"),
 ]
@@ -323,40 +336,45 @@ def credits_page():
         l = ((0.5, 1), (-220 + (i % 2) * 440, -130 - (i // 2) * 110), (420, 100))
         rows.append(obj(key[len("labelCredits"):], [rect(*p), placed(p, l)], [
             caption("Role", key, 22, rect((0.5, 1), (0, -18), (460, 34)), color=CYAN),
-            fixed_text("Who", who, 20, rect((0.5, 0), (0, 36), (460, 64)), wrap=True),
+            caption("Who", who, 20, rect((0.5, 0), (0, 36), (420, 64)), bold=False, wrap=True)
+            if who.startswith("label") else
+            fixed_text("Who", who, 20, rect((0.5, 0), (0, 36), (420, 64)), wrap=True),
         ]))
     page = "/MenuCanvas/Extras/Credits"
     return obj("Credits", [stretch(), scope(back=page + "/BackButton", priority=1)], [
-        obj("Background", [stretch(), image(PANEL, raycast=True)]),
+        obj("Background", [stretch(), image(PAGE, raycast=True)]),
         title("labelCreditsTitle", (((0.5, 1), (0, -90), (500, 64)), ((0.5, 1), (0, -50), (800, 60)))),
     ] + rows + [back_to_extras(page)], active=False)
 
 
 GALLERY = [
-    ("Club", "frontend/level_nightclub", False),
-    ("Showcase", "frontend/level_locked", False),
-    ("Rooftop", "frontend/level_locked", True),
-    ("Basement", "frontend/level_nightclub", True),
+    # object name, caption key, picture, locked
+    ("DanceFloor", "labelGalleryDanceFloor", "frontend/level_nightclub", False),
+    ("Showroom", "labelGalleryShowroom", "frontend/level_locked", False),
+    ("Rooftop", "labelGalleryRooftop", "frontend/level_locked", True),
+    ("Basement", "labelGalleryBasement", "frontend/level_nightclub", True),
 ]
 
 
 def gallery_page():
     items = []
     page = "/MenuCanvas/Extras/Gallery"
-    for i, (name, sprite, locked) in enumerate(GALLERY):
-        p = ((0.5, 1), (-120 + (i % 2) * 240, -290 - (i // 2) * 330), (220, 300))
-        l = ((0.5, 0.5), (-330 + i * 220, 20), (200, 280))
+    for i, (name, key, sprite, locked) in enumerate(GALLERY):
+        p = ((0.5, 1), (-122 + (i % 2) * 244, -250 - (i // 2) * 190), (232, 170))
+        l = ((0.5, 0.5), (-345 + i * 230, 10), (220, 170))
         path = f"{page}/{name}"
-        items.append(obj(name, [rect(*p), placed(p, l), image([0, 0, 0, 1]),
+        items.append(obj(name, [rect(*p), placed(p, l), image([0.12, 0.1, 0.18, 1]),
                                 {"type": "GalleryItem", "locked": locked,
                                  "picture": path + "/Picture", "cover": path + "/Cover"}], [
-            obj("Picture", [stretch(), image([1, 1, 1, 1], sprite=sprite, preserve=True)]),
-            obj("Cover", [stretch(), image([0.12, 0.1, 0.18, 1])], [
-                caption("Locked", "labelGalleryLocked", 28, rect((0.5, 0.5), (0, 0), (200, 50)),
+            obj("Picture", [rect((0.5, 1), (0, -62), (224, 126)),
+                            image([1, 1, 1, 1], sprite=sprite, preserve=True)]),
+            obj("Cover", [rect((0.5, 1), (0, -62), (224, 126)), image([0.05, 0.04, 0.08, 1])], [
+                caption("Locked", "labelGalleryLocked", 26, rect((0.5, 0.5), (0, 0), (200, 40)),
                         color=ACCENT)]),
+            caption("Name", key, 18, rect((0.5, 0), (0, 20), (220, 30)), color=CYAN),
         ]))
     return obj("Gallery", [stretch(), scope(back=page + "/BackButton", priority=1)], [
-        obj("Background", [stretch(), image(PANEL, raycast=True)]),
+        obj("Background", [stretch(), image(PAGE, raycast=True)]),
         title("labelGalleryTitle", (((0.5, 1), (0, -90), (500, 64)), ((0.5, 1), (0, -50), (800, 60)))),
     ] + items + [back_to_extras(page)], active=False)
 
@@ -370,7 +388,7 @@ def menu_scene():
     manager = {"type": "MenuManager", "mainMenuPanel": "/MenuCanvas/MainMenu",
                "levelSelectionPanel": SETUP, "settingsPanel": "/SettingsPanel",
                "extrasPanel": "/MenuCanvas/Extras", "creditsPanel": e + "Credits",
-               "galleryPanel": e + "Gallery", "cameraOffset": 5.5,
+               "galleryPanel": e + "Gallery", "cameraOffset": OFFSET,
                "ExtrasButton": b + "ExtrasButton", "SettingsButton": b + "SettingsButton",
                "SafehouseButton": b + "SafehouseButton", "PlayButton": b + "PlayButton",
                "AchievementsButton": b + "AchievementsButton", "QuitButton": b + "QuitButton",
@@ -386,7 +404,7 @@ def menu_scene():
         event_system(),
         ui,
         # Its own canvas with the settings component (tools/frontend/make_settings_panel.py).
-        {"prefab": "Frontend/SettingsPanel"},
+        {"prefab": "Frontend/SettingsPanel", "components": [world_panel(OFFSET)]},
     ]}
 
 
@@ -466,7 +484,10 @@ def tips_scene():
                             label("labelLoadingMessage")]),
         obj("TapText", [rect((0.5, 0), (0, 160), (460, 50)), text(30, bold=True, color=ACCENT),
                         label("labelLoadingTapToStart")], active=False),
+        menu_button("BackButton", "labelBack", [call(root, "LoadingManager", "BackCallback")],
+                    ((0.5, 0), (0, 70), (260, 60)), ((1, 0), (-150, 50), (220, 56))),
     ])
+    ui["components"].append(scope(back="/TipsCanvas/BackButton"))
     return {"objects": [
         camera(),
         analytics(),

@@ -46,12 +46,13 @@ def scene_object(name, component, fade=True):
     return {"name": name, "components": comps}
 
 
-def canvas(owner, component, title_key, hint_key, extra=None):
+def canvas(owner, component, title_key, hint_key, extra=None, navigable=True):
     """Title at the top, hint under it, back button at the bottom; nothing else catches presses,
-    so a drag or a tap anywhere else is the scene's."""
+    so a drag or a tap anywhere else is the scene's. Escape and a gamepad's back press the back
+    button in any case; `navigable` False leaves the arrow keys to the scene."""
     back = hud.obj("Back", [hud.rect((0.5, 0), (0, 64), (240, 64)),
                             hud.image(hud.ACCENT, raycast=True),
-                            {"type": "Button", "onClick": [
+                            {"type": "Button", "navigable": navigable, "onClick": [
                                 {"target": "/" + owner, "component": component,
                                  "method": "BackPressed"}]}],
                    [hud.caption("Label", "labelBack", 26, hud.rect((0.5, 0.5), (0, 0), (216, 64)),
@@ -79,6 +80,7 @@ def event_system():
 # with its table; neon along the walls.
 
 ROOM_W, Z0, Z1, ROOM_H = 4.0, -3.0, 4.0, 3.2
+# A cylinder of scale (d, h, d) is d across and 2h tall, as in the nightclub.
 
 
 def safehouse_room():
@@ -112,8 +114,8 @@ def safehouse_room():
         visual("Bench Top", (0, 0.92, Z1 - 0.6), (2.9, 0.05, 0.85), "BarTop"),
         visual("Ammo Box 1", (-0.9, 1.05, Z1 - 0.6), (0.4, 0.22, 0.3), "Crate"),
         visual("Ammo Box 2", (-0.45, 1.05, Z1 - 0.55), (0.3, 0.22, 0.3), "Crate"),
-        visual("Lamp", (0.9, 1.2, Z1 - 0.7), (0.12, 0.5, 0.12), "Chrome", "Cylinder"),
-        visual("Lamp Shade", (0.9, 1.48, Z1 - 0.7), (0.35, 0.12, 0.35), "NeonAmber", "Cylinder"),
+        visual("Lamp", (0.9, 1.19, Z1 - 0.7), (0.06, 0.25, 0.06), "Chrome", "Cylinder"),
+        visual("Lamp Shade", (0.9, 1.48, Z1 - 0.7), (0.35, 0.06, 0.35), "NeonAmber", "Cylinder"),
     ]
     bar = [
         solid("Bar Counter", (3.1, 0.55, 1.2), (1.0, 1.1, 3.2), "BarWood"),
@@ -122,20 +124,24 @@ def safehouse_room():
         visual("Shelf", (3.85, 1.8, 1.2), (0.25, 0.05, 3.0), "BarTop"),
     ]
     for i in range(6):
-        bar.append(visual(f"Bottle {i + 1}", (3.85, 2.0, -0.1 + i * 0.52), (0.1, 0.35, 0.1),
+        bar.append(visual(f"Bottle {i + 1}", (3.85, 1.97, -0.1 + i * 0.52), (0.1, 0.15, 0.1),
                           "Glass", "Cylinder"))
     for i, z in enumerate((0.3, 1.2, 2.1)):
-        bar.append(visual(f"Bar Stool {i + 1}", (2.2, 0.38, z), (0.42, 0.76, 0.42), "Stool",
-                          "Cylinder"))
+        bar += [visual(f"Stool {i + 1} Seat", (2.2, 0.74, z), (0.42, 0.035, 0.42), "Stool",
+                       "Cylinder"),
+                visual(f"Stool {i + 1} Leg", (2.2, 0.37, z), (0.07, 0.37, 0.07), "Chrome",
+                       "Cylinder"),
+                visual(f"Stool {i + 1} Foot", (2.2, 0.015, z), (0.34, 0.015, 0.34), "Chrome",
+                       "Cylinder")]
     lounge = [
         solid("Sofa Seat", (-3.3, 0.25, 0.8), (1.0, 0.5, 2.6), "Sofa"),
         solid("Sofa Back", (-3.75, 0.75, 0.8), (0.3, 1.0, 2.6), "Sofa"),
         solid("Sofa Arm N", (-3.3, 0.45, 2.2), (1.0, 0.5, 0.25), "Sofa"),
         solid("Sofa Arm S", (-3.3, 0.45, -0.6), (1.0, 0.5, 0.25), "Sofa"),
         solid("Coffee Table", (-2.1, 0.22, 0.8), (0.8, 0.44, 1.4), "TableTop"),
-        visual("Glass 1", (-2.0, 0.5, 0.5), (0.08, 0.12, 0.08), "Glass", "Cylinder"),
-        visual("Glass 2", (-2.2, 0.5, 1.1), (0.08, 0.12, 0.08), "Glass", "Cylinder"),
-        solid("Lamp Stand", (-3.4, 0.35, 3.4), (0.6, 0.7, 0.6), "Planter", shape="Cylinder"),
+        visual("Glass 1", (-2.0, 0.5, 0.5), (0.08, 0.06, 0.08), "Glass", "Cylinder"),
+        visual("Glass 2", (-2.2, 0.5, 1.1), (0.08, 0.06, 0.08), "Glass", "Cylinder"),
+        solid("Lamp Stand", (-3.4, 0.35, 3.4), (0.6, 0.35, 0.6), "Planter", shape="Cylinder"),
         visual("Globe Lamp", (-3.4, 1.1, 3.4), (0.8, 0.8, 0.8), "NeonViolet", "Sphere"),
         solid("Speaker", (3.4, 0.7, 3.4), (0.7, 1.4, 0.6), "Speaker"),
         visual("Speaker Cone", (3.4, 0.9, 3.09), (0.45, 0.04, 0.45), "SpeakerCone", "Cylinder",
@@ -163,7 +169,9 @@ def safehouse():
         scene_object("Safehouse", "Safehouse"),
         event_system(),
         safehouse_room(),
-        canvas("Safehouse", "Safehouse", "labelSafehouseTitle", "labelSafehouseHint"),
+        # The arrow keys look around here.
+        canvas("Safehouse", "Safehouse", "labelSafehouseTitle", "labelSafehouseHint",
+               navigable=False),
     ]}
 
 

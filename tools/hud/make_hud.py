@@ -202,20 +202,23 @@ def arrangement(portrait, inverted):
         if not inverted:
             c = status_row(True, w, h)
             c.update(controls(True, 24, 220, (112, 88), 92))
-            frame = (0, 78, 476, 536)          # centre x, centre y (from the middle), size
+            # Centre x, centre y (from the middle), size. Each frame keeps a band of 32 px (an
+            # off-screen marker and a margin) clear of the controls, the status texts and the
+            # cover badge around it.
+            frame = (0, 82, 476, 488)
         else:
             c = status_row(False, w, h)
             c.update(controls(True, 148, 220, (112, 88), 92))
-            frame = (0, 195, 476, 522)
+            frame = (0, 209, 476, 482)
     else:
         if not inverted:
             c = status_row(True, w, h)
             c.update(controls(True, 24, 200, (112, 80), 84))
-            frame = (0, -56, 432, 380)
+            frame = (0, -64, 372, 352)
         else:
             c = status_row(False, w, h)
             c.update(controls(False, 24, 200, (112, 80), 84))
-            frame = (0, 56, 432, 380)
+            frame = (0, 64, 372, 352)
     return c, frame
 
 
@@ -562,6 +565,7 @@ def layout(name, portrait, inverted, flipped):
     wire_settings_rows(children)
     wire_feedback(name, children)
     cqc_panel.add_to_layout(children, name, portrait, inverted)
+    __import__("fight_cues").add_to_layout(children, name)
     return obj(name, [stretch(), {"type": "Canvas", "sortingOrder": 0}, scaler(screen)], children)
 
 

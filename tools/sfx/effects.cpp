@@ -320,11 +320,15 @@ std::vector<SoundFile> MakeEffects() {
   const ShotShape shot{1800, 2500, 0.06f, 160, 45, 0.09f, 0.25f, 0.9f};
   const ShotShape pistol{2200, 3000, 0.045f, 180, 60, 0.07f, 0.18f, 0.7f};
   const ShotShape rifle{1500, 3200, 0.08f, 130, 40, 0.12f, 0.35f, 1.0f};
+  // The player's assault rifle: a sharper crack and a shorter tail, so a burst stays distinct.
+  const ShotShape assaultRifle{1700, 3600, 0.06f, 140, 50, 0.09f, 0.22f, 0.7f};
   for (int i = 0; i < 3; ++i) out.push_back({"shot_" + std::to_string(i + 1), Shot(100 + i, shot)});
   for (int i = 0; i < 2; ++i)
     out.push_back({"pistol_shot_" + std::to_string(i + 1), Shot(200 + i, pistol)});
   for (int i = 0; i < 2; ++i)
     out.push_back({"rifle_shot_" + std::to_string(i + 1), Shot(300 + i, rifle)});
+  for (int i = 0; i < 2; ++i)
+    out.push_back({"assault_rifle_shot_" + std::to_string(i + 1), Shot(310 + i, assaultRifle)});
   out.push_back({"click", Click()});
   out.push_back({"gun_click", GunClick()});
   out.push_back({"eject_lever", EjectLever()});

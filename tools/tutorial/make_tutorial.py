@@ -290,6 +290,8 @@ def match_objects():
     manager["components"] = comps
     keep = ["AnalyticsManager", "Settings", "BulletContainer", "LocatorContainer", "EnemyContainer",
             "PauseSnapshot", "BulletTimeSnapshot"]
+    keep += ["GunParticleContainer", "BulletImpactContainer", "BloodContainer", "FootprintContainer",
+             "Music"]
     return [manager] + [by_name[k] for k in keep]
 
 

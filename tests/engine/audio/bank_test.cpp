@@ -110,11 +110,15 @@ TEST(GameBank, HoldsEveryEventTheGamePlays) {
       << error;
 
   const char* const effects2D[] = {"click"};
-  const char* const effects3D[] = {
-      "Shot",      "PistolShot", "RifleShot",       "EjectLeaver",    "RechamberLeaver",
-      "GunClick",  "Ricochet",   "Critical",        "Land",           "Dodge",
-      "DodgeExit", "ComboReset", "PlayerFootsteps", "EnemyFootsteps", "Hit",
-      "Jump",      "Death"};
+  const char* const effects3D[] = {"Shot",           "PistolShot",
+                                   "RifleShot",      "Assault RifleShot",
+                                   "EjectLeaver",    "RechamberLeaver",
+                                   "GunClick",       "Ricochet",
+                                   "Critical",       "Land",
+                                   "Dodge",          "DodgeExit",
+                                   "ComboReset",     "PlayerFootsteps",
+                                   "EnemyFootsteps", "Hit",
+                                   "Jump",           "Death"};
   const char* const songs[] = {"ClubBeat", "MenuTheme", "TenseTheme"};
   for (const char* name : effects2D) {
     EXPECT_EQ(engine.PlayOneShot("event:/" + std::string(name)), AudioResult::Ok) << name;

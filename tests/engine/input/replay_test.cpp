@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/screen.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/input/input_recording.h"
 #include "engine/input/input_system.h"
 
 namespace lc {
@@ -87,6 +89,39 @@ TEST(InputReplay, ReplayReproducesTheRecordedFramesAndIgnoresLiveInput) {
   std::filesystem::remove(file);
 }
 
+TEST(InputReplay, TheHeaderKeepsWhatTheRunStartedFrom) {
+  const std::filesystem::path file = TempFile("lc-input-info");
+  Screen& screen = Screen::Current();
+  const Screen saved = screen;
+  screen.width = 960;
+  screen.height = 540;
+  screen.orientation = ScreenOrientation::LandscapeLeft;
+  {
+    World world;
+    Input input;
+    InputSystem system(input);
+    RecordingInfo info;
+    info.seed = 4000000000u;
+    info.build = "1.2.3+abc";
+    info.content = "00ff";
+    info.scene = "Nightclub 1";
+    std::string error;
+    ASSERT_TRUE(system.StartRecording(file, info, error)) << error;
+  }
+  screen = saved;
+  RecordingInfo read;
+  std::string error;
+  ASSERT_TRUE(InputReplay::ReadInfo(file, read, error)) << error;
+  EXPECT_EQ(read.screenWidth, 960);
+  EXPECT_EQ(read.screenHeight, 540);
+  EXPECT_TRUE(read.landscape);
+  EXPECT_EQ(read.seed, 4000000000u);
+  EXPECT_EQ(read.build, "1.2.3+abc");
+  EXPECT_EQ(read.content, "00ff");
+  EXPECT_EQ(read.scene, "Nightclub 1");
+  std::filesystem::remove(file);
+}
+
 struct BadFile {
   const char* name;
   const char* content;
@@ -105,6 +140,18 @@ TEST(InputReplay, MalformedRecordingsAreRefusedNamingTheLine) {
        "{\"format\":\"lastcall-input\",\"version\":1,\"screen\":[540,960]}\n"
        "{\"frame\":1,\"dt\":0.1,\"events\":[]}\n",
        "line 2: expected \"frame\": 0"},
+      {"newer version", "{\"format\":\"lastcall-input\",\"version\":3,\"screen\":[540,960]}\n",
+       "line 1: expected the header"},
+      {"no screen size", "{\"format\":\"lastcall-input\",\"version\":1,\"screen\":[0,960]}\n",
+       "line 1: \"screen\": 0x960 is no screen size"},
+      {"negative seed",
+       "{\"format\":\"lastcall-input\",\"version\":2,\"screen\":[540,960],"
+       "\"orientation\":\"portrait\",\"seed\":-1,\"build\":\"b\",\"content\":\"c\"}\n",
+       "line 1: \"seed\" must be a whole number"},
+      {"sideways",
+       "{\"format\":\"lastcall-input\",\"version\":2,\"screen\":[540,960],"
+       "\"orientation\":\"sideways\",\"seed\":1,\"build\":\"b\",\"content\":\"c\"}\n",
+       "line 1: \"orientation\" must be"},
       {"not json", "{\"format\":\"lastcall-input\",\"version\":1,\"screen\":[540,960]}\n{oops\n",
        "line 2: not a JSON object"},
   };

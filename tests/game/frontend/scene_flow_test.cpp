@@ -10,9 +10,13 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/platform/platform_services.h"
+#include "engine/store/save_services.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_system.h"
@@ -23,6 +27,8 @@
 #include "game/frontend/loading_manager.h"
 #include "game/frontend/menu_manager.h"
 #include "game/frontend/register_scene_flow.h"
+#include "game/frontend/splash_manager.h"
+#include "game/frontend/world_panel.h"
 #include "game/hud/fading_scene.h"
 #include "game/hud/register_hud.h"
 #include "game/services/ggs_manager.h"
@@ -139,6 +145,25 @@ class SceneFlowTest : public GameWorldTest {
   std::unique_ptr<UiSystem> ui_;
 };
 
+// ---- the splash
+
+TEST_F(SceneFlowTest, TheSplashStartsTheSocialSdkOnceAndReportsEachActivation) {
+  store::SaveServices& save = *store::SaveServices::Current();
+  platform::PlatformServices services(&save);
+  auto activations = [&] {
+    save.events().Flush();
+    int n = 0;
+    for (const store::SocialRow& row : save.events().SocialSince(0)) n += row.tag == "activateApp";
+    return n;
+  };
+  world().CreateObject("Splash").AddComponent<SplashManager>();
+  EXPECT_TRUE(services.socialInitialized());
+  EXPECT_EQ(activations(), 1);
+  // Already running (a splash shown again): the activation is reported, nothing initialised.
+  world().CreateObject("Splash again").AddComponent<SplashManager>();
+  EXPECT_EQ(activations(), 2);
+}
+
 // ---- the scene fade
 
 TEST_F(SceneFlowTest, AFadeUncoversTheNewSceneAndCoversItAgainOncePerFrame) {
@@ -162,6 +187,36 @@ TEST_F(SceneFlowTest, AFadeUncoversTheNewSceneAndCoversItAgainOncePerFrame) {
   EXPECT_NEAR(fade.alpha, 0.6f, 1e-4);
   StepSeconds(1.0f);
   EXPECT_EQ(fade.alpha, 1.0f);
+}
+
+TEST_F(SceneFlowTest, PanelsStandInTheWorldAndSlideAcrossTheScreenWithTheCamera) {
+  GameObject& camera = world().CreateObject("Main Camera");
+  camera.SetTag("MainCamera");
+  GameObject& root = world().CreateObject("Canvas");
+  root.AddComponent<RectTransform>();
+  root.AddComponent<Canvas>();
+  GameObject& main = Child(root, "MainMenu");
+  auto& mainRect = main.AddComponent<RectTransform>();
+  main.AddComponent<WorldPanel>();
+  // A panel that is a canvas of its own moves its children: the canvas always covers the screen.
+  GameObject& settings = world().CreateObject("SettingsPanel");
+  settings.SetActive(false);
+  settings.AddComponent<RectTransform>();
+  settings.AddComponent<Canvas>();
+  auto& rows = ChildWith<RectTransform>(settings, "Rows");
+  rows.SetAnchoredPosition(Vec2(0, 40));
+  settings.AddComponent<WorldPanel>().worldX = 5.5f;
+  settings.SetActive(true);
+  Step();
+  EXPECT_EQ(mainRect.anchoredPosition(), Vec2(0, 0));
+  EXPECT_EQ(rows.anchoredPosition(), Vec2(540, 40));  // one screen to the right
+  camera.transform().SetPosition(Vec3(2.75f, 0, -1));
+  Step();
+  EXPECT_EQ(mainRect.anchoredPosition(), Vec2(-270, 0));
+  EXPECT_EQ(rows.anchoredPosition(), Vec2(270, 40));
+  camera.transform().SetPosition(Vec3(5.5f, 0, -1));
+  Step();
+  EXPECT_EQ(rows.anchoredPosition(), Vec2(0, 40));
 }
 
 // ---- the match setup
@@ -322,6 +377,9 @@ TEST_F(SceneFlowTest, SidePanelsShowWhenTheCameraArrivesAndBackGivesTheMenuBackF
   m.GalleryCallback();
   m.SupporterPageCallback();
   m.AchievementsCallback();
+  EXPECT_FALSE(world().quitRequested());
+  m.QuitCallback();  // the runners end the run after this frame
+  EXPECT_TRUE(world().quitRequested());
 
   EXPECT_EQ(events.names,
             (std::vector<std::string>{"settingsMainMenuButtonPressed", "backButtonPressed",

@@ -16,6 +16,7 @@
 #include "game/hud/marker_pools.h"
 #include "game/hud/popup_message_manager.h"
 #include "game/hud/register_hud.h"
+#include "game/scenery/gradient_shader_util.h"
 #include "game/scenery/opacity_controller.h"
 #include "game/scenery/register_scenery.h"
 #include "game/scenery/scene_motion.h"
@@ -221,6 +222,35 @@ TEST_F(FeedbackHudTest, RotateTurnsAHundredDegreesASecondAboutTheVertical) {
   const Vec3 e = ball.transform().eulerAngles();
   EXPECT_NEAR(e.x, 10, 0.05f);
   EXPECT_NEAR(e.y, 130, 0.05f);
+}
+
+TEST_F(FeedbackHudTest, TheGradientColoursTheQuadsCornersInPairs) {
+  GameObject& quad = world().CreateObject("Gradient");
+  auto& mesh = quad.AddComponent<MeshRenderer>();
+  mesh.mesh = PrimitiveMesh::Quad;
+  auto& gradient = quad.AddComponent<GradientShaderUtil>();
+  gradient.endColor = Vec4(0, 1, 0, 0.5f);
+  Step();
+  ASSERT_EQ(mesh.colors.size(), 4u);
+  EXPECT_EQ(mesh.colors[0], Vec4(1, 0, 0, 1)) << "red by default";
+  EXPECT_EQ(mesh.colors[2], Vec4(1, 0, 0, 1));
+  EXPECT_EQ(mesh.colors[1], gradient.endColor);
+  EXPECT_EQ(mesh.colors[3], gradient.endColor);
+}
+
+TEST_F(FeedbackHudTest, TheTaggedCompositeStandsAtThePlayerFacingTheCameraWay) {
+  GameObject& camera = world().CreateObject("Camera");
+  camera.SetTag("MainCamera");
+  camera.transform().SetPositionAndRotation(Vec3(0, 10, -10), QuatFromEuler(Vec3(45, 20, 0)));
+  MakeCharacter("Player", "Player", Vec3(3, 0, 4));
+  GameObject& marker = world().CreateObject("Marker");
+  marker.AddComponent<TagCompositePositionRotationObject>();
+  Step();
+  Frames(2);
+  EXPECT_NEAR(glm::distance(marker.transform().position(),
+                            world().FindWithTag("Player")->transform().position()),
+              0, 1e-4f);
+  EXPECT_NEAR(glm::distance(marker.transform().forward(), camera.transform().forward()), 0, 1e-4f);
 }
 
 }  // namespace

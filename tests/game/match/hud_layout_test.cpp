@@ -193,6 +193,31 @@ TEST_P(HudLayoutTest, StoredSettingsPickOneLayoutHoldingEveryPartOnScreen) {
   }
 }
 
+// An off-screen marker sits just outside the aiming frame (half of its 48 px, and 2 px): that
+// band, all round the frame, stays on screen and clear of every control and status text, of the
+// dodge gauge and of the cover badge.
+TEST_P(HudLayoutTest, OffScreenMarkersKeepClearOfEveryControl) {
+  GameManager* m = LoadWith(GetParam());
+  ASSERT_TRUE(m && m->activeHUD);
+  GameObject& root = *m->activeHUD;
+  std::map<std::string, ui::Rect> rects = ControlRects(root);
+  const ui::Rect frame = rects.at("Aiming");
+  rects.erase("Aiming");
+  for (const char* path : {"Dodge Icon/Cooldown", "Cover Cue"}) {
+    Transform* t = root.transform().Find(path);
+    ASSERT_TRUE(t) << path;
+    rects[path] = t->gameObject().GetComponent<RectTransform>()->screenRect();
+  }
+  constexpr float kBand = 26;
+  const ui::Rect band{frame.x - kBand, frame.y - kBand, frame.width + 2 * kBand,
+                      frame.height + 2 * kBand};
+  EXPECT_GE(band.x, 0);
+  EXPECT_GE(band.y, 0);
+  EXPECT_LE(band.x + band.width, float(Screen::Current().width));
+  EXPECT_LE(band.y + band.height, float(Screen::Current().height));
+  for (const auto& [name, r] : rects) EXPECT_FALSE(Overlap(band, r)) << name;
+}
+
 INSTANTIATE_TEST_SUITE_P(AllEight, HudLayoutTest, ::testing::ValuesIn(kLayouts),
                          [](const auto& info) { return std::string(info.param.root); });
 

@@ -1,0 +1,118 @@
+// The player's character in the real level, as a player sees it: behind low cover it crouches
+// in the cover pose and rises over it to aim; a dodge plays the roll and the slow motion starts
+// as the roll ends; the HUD says so (the cover badge, the slow motion's vignette) and shows a
+// stray shot's penalty by the score.
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/ui/text.h"
+#include "game/motor/character_motor.h"
+#include "tests/scenarios/scenario_fixture.h"
+
+namespace lc {
+namespace {
+
+// Behind the east lounge sofa (low cover), on its north side.
+const Json kBehindSofa = Json::array({6, 0, -6.9});
+
+class CharacterStates : public MatchScenario {
+ protected:
+  GameObject& PlayerObject() { return *engine_.world().FindWithTag("Player"); }
+  CharacterMotor& Motor() { return *PlayerObject().GetComponent<CharacterMotor>(); }
+  Animator& Anim() { return *PlayerObject().GetComponent<Animator>(); }
+  std::string State(const char* layer) {
+    Animator& a = Anim();
+    return std::string(a.GetCurrentAnimatorStateInfo(a.GetLayerIndex(layer)).name);
+  }
+  float HipsHeight() {
+    Transform* hips = PlayerObject().transform().Find("Body/Hips");
+    return hips ? hips->position().y - PlayerObject().transform().position().y : -1;
+  }
+  // The object of that name in the active HUD layout, or null while it is hidden.
+  GameObject* Shown(const char* name) {
+    const Json found = Run({{"cmd", "find"}, {"name", name}});
+    for (const Json& o : found["objects"])
+      if (o["active"] == true) return engine_.world().FindByPath(o["path"].get<std::string>());
+    return nullptr;
+  }
+  bool Active(const char* name) { return Shown(name) != nullptr; }
+};
+
+TEST_F(CharacterStates, BehindLowCoverTheCharacterCrouchesAndRisesToAim) {
+  Step(30);
+  const float standing = HipsHeight();
+  EXPECT_NEAR(standing, 0.95f, 0.03f);
+  EXPECT_FALSE(Active("Cover Cue"));
+  ASSERT_EQ(Run({{"cmd", "warp"}, {"path", "/Player"}, {"position", kBehindSofa}})["ok"], true);
+  Step(40);
+  ASSERT_TRUE(Motor().IsInCover());
+  EXPECT_EQ(State("Locomotion"), "Cover Low Idle");
+  EXPECT_LT(HipsHeight(), 0.65f) << "down behind the cover";
+  EXPECT_TRUE(Active("Cover Cue"));
+
+  // Aiming over it: up, but not standing.
+  for (int i = 0; i < 30; ++i) {
+    Motor().InputZoom();
+    Step();
+  }
+  EXPECT_EQ(State("Locomotion"), "Cover Low Aim");
+  EXPECT_EQ(State("Aiming"), "Aim");
+  EXPECT_GT(HipsHeight(), 0.75f);
+  EXPECT_LT(HipsHeight(), standing - 0.05f);
+  Step(40);
+  EXPECT_EQ(State("Locomotion"), "Cover Low Idle");
+}
+
+TEST_F(CharacterStates, ADodgeRollsAndTheSlowMotionStartsAsTheRollEnds) {
+  Step(30);
+  CharacterMotor& motor = Motor();
+  motor.inDodge = motor.dodging = motor.dodgeEffect = true;
+  for (int i = 0; i < 10 && State("Traversal") != "Rolling"; ++i) Step();  // a short fade in
+  ASSERT_EQ(State("Traversal"), "Rolling");
+  EXPECT_FALSE(motor.canDodge);
+  EXPECT_FALSE(Active("Slow Motion"));
+  // Mid-roll the body is tucked low and turned over.
+  Step(18);
+  EXPECT_LT(HipsHeight(), 0.7f);
+  int frames = 0;
+  while (State("Traversal") == "Rolling" && frames < 120) {
+    Step();
+    ++frames;
+  }
+  EXPECT_GT(frames, 20);
+  // RollingFinished, on leaving the roll, started the slow motion.
+  EXPECT_TRUE(motor.canDodge);
+  EXPECT_NEAR(motor.dodgeMoment, Time::time(), 0.2f);
+  Step();
+  EXPECT_LT(Time::timeScale(), 1.0f);
+  EXPECT_TRUE(Active("Slow Motion"));
+}
+
+TEST_F(CharacterStates, TheScoresChangeShowsBesideTheScoreInRedForAPenalty) {
+  Step(10);
+  const Json score = Run({{"cmd", "get"},
+                          {"path", "/GameManager"},
+                          {"component", "ScoreManager"},
+                          {"field", "numericScore"}});
+  ASSERT_TRUE(score["value"].is_number());
+  Run({{"cmd", "set"},
+       {"path", "/GameManager"},
+       {"component", "ScoreManager"},
+       {"field", "numericScore"},
+       {"value", score["value"].get<int>() - 300}});
+  Step();
+  GameObject* change = Shown("Score Change");
+  ASSERT_NE(change, nullptr);
+  const Text* text = change->GetComponent<Text>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(), "-300");
+  EXPECT_GT(text->color.r, 0.8f);
+  EXPECT_LT(text->color.g, 0.5f);
+  Step(90);  // 1.5 s: gone again
+  EXPECT_FALSE(Active("Score Change"));
+}
+
+}  // namespace
+}  // namespace lc
