@@ -128,6 +128,13 @@ TEST_F(FeedbackScenario, ATapKillShowsTheMarkerOverTheEnemyForHalfASecondWithIts
   ASSERT_EQ(markers.size(), 1u) << "one kill, one marker";
   const std::string marker = markers[0]["path"];
   EXPECT_EQ(marker.rfind("/PortraitHUD/Popups/", 0), 0u) << marker;
+  // The bullet told the marker how it struck: yellow for a critical kill, white otherwise.
+  bool critical = false;
+  const Json events = Run({{"cmd", "events"}});
+  for (const Json& e : events["events"])
+    if (e["name"] == "semiAutoShotHit") critical = e["data"]["critical"] == "True";
+  const Json color = Get(marker + "/Body/Skull", "Image", "color");
+  EXPECT_EQ(color[2].get<double>() < 0.5, critical) << color.dump();
   for (int frame = 0; frame < 20; ++frame) {
     const Json enemy = Run({{"cmd", "screen_point"}, {"path", path}})["point"];
     const Json at = Run({{"cmd", "find"},
