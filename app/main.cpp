@@ -1,8 +1,10 @@
 // lastcall: the game. Opens the window, or runs headless for tests, benchmarks and QA scripts.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include <CLI/CLI.hpp>
 
@@ -70,7 +72,12 @@ int main(int argc, char** argv) {
   // The automation driver runs headless unless asked to drive the window.
   if (automation && !automationWindow) run.headless = true;
   host.headless = run.headless;
-  host.executableDir = std::filesystem::path(argv[0]).parent_path();
+  // The program's own folder, however it was started (through PATH, as a desktop entry does,
+  // argv[0] has none): the content is found beside it.
+  std::error_code ec;
+  host.executableDir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  if (ec || host.executableDir.empty())
+    host.executableDir = std::filesystem::path(argv[0]).parent_path();
   if (host.executableDir.empty()) host.executableDir = ".";
   if (!contentDir.empty()) host.contentDir = contentDir;
   if (!dataDir.empty()) host.dataDir = dataDir;

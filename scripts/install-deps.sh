@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libepoxy-dev libegl-dev libstb-dev libglm-dev
   libbullet-dev librecast-dev libopenal-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev
-  libfmt-dev libspdlog-dev xvfb xauth
+  libfmt-dev libspdlog-dev xvfb xauth desktop-file-utils appstream
 )
 
 missing=()

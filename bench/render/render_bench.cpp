@@ -1,5 +1,6 @@
 // Frames of the window runner drawing the showcase scene (lit shapes, see-through pane, sprites,
-// a line, particles), at the portrait size and at twice it, and the CPU side of a frame alone.
+// a line, particles, and its canvas over them, as the game draws it), at the portrait size and at
+// twice it, and the CPU side of a frame alone.
 // Run under Xvfb for the windowed figures: xvfb-run -s "-screen 0 1920x1920x24" bench_render
 #include <cstdlib>
 #include <memory>
@@ -18,8 +19,17 @@
 #include "engine/render/register_render.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window_runner.h"
+#include "engine/ui/canvas_render_system.h"
+#include "engine/ui/ui_components.h"
+#include "engine/ui/ui_system.h"
 
 namespace {
+
+// The showcase holds a canvas: the UI layer's components besides the renderer's.
+void RegisterShowcaseComponents() {
+  lc::RegisterRenderComponents();
+  lc::RegisterUiComponents();
+}
 
 void UseSomeDisplay() {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
@@ -30,12 +40,14 @@ void UseSomeDisplay() {
 // The showcase, with the window runner drawing it at width × height pixels.
 void BM_ShowcaseFrame(benchmark::State& state) {
   UseSomeDisplay();
-  lc::RegisterRenderComponents();
+  RegisterShowcaseComponents();
   lc::data::Content::Current().SetRoot(LC_SOURCE_DIR "/content");
   lc::Screen::Current() = lc::Screen{};
   lc::World world;
   lc::data::SceneManager scenes(world);
   lc::RenderSystem render(world);
+  lc::UiSystem ui;
+  world.AddSystem(ui);
   lc::WindowRunner window(world, render);
   lc::WindowOptions o;
   o.portraitWidth = static_cast<int>(state.range(0));
@@ -44,12 +56,25 @@ void BM_ShowcaseFrame(benchmark::State& state) {
   o.vsync = false;
   o.fixedDeltaTime = 1.0f / 60;
   std::string error;
-  if (!window.Open(o, error) || !scenes.LoadSceneNow("Showcase", error)) {
+  if (!window.Open(o, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  // The canvases draw with the window's context, after the 3D scene.
+  lc::CanvasRenderSystem canvases(ui);
+  if (!canvases.ok()) {
+    state.SkipWithError(canvases.error().c_str());
+    return;
+  }
+  world.AddSystem(canvases);
+  if (!scenes.LoadSceneNow("Showcase", error)) {
+    world.RemoveSystem(canvases);
     state.SkipWithError(error.c_str());
     return;
   }
   for (int i = 0; i < 30; ++i) window.StepFrame();  // particles fill, buffers grow
   for (auto _ : state) window.StepFrame();
+  world.RemoveSystem(canvases);
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + " " +
@@ -101,12 +126,14 @@ BENCHMARK(BM_FiveHundredBoxesFrame)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 // The CPU side of a showcase frame without a window: simulation, culling and the draw list.
 void BM_ShowcaseCpuFrame(benchmark::State& state) {
-  lc::RegisterRenderComponents();
+  RegisterShowcaseComponents();
   lc::data::Content::Current().SetRoot(LC_SOURCE_DIR "/content");
   lc::Screen::Current() = lc::Screen{};
   lc::World world;
   lc::data::SceneManager scenes(world);
   lc::RenderSystem render(world);
+  lc::UiSystem ui;
+  world.AddSystem(ui);
   std::string error;
   if (!scenes.LoadSceneNow("Showcase", error)) {
     state.SkipWithError(error.c_str());

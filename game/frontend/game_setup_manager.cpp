@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/type_builder.h"
+#include "engine/core/world.h"
 #include "engine/localization/localization_service.h"
 #include "engine/localization/localized_label.h"
 #include "engine/store/save_services.h"
@@ -15,6 +16,7 @@
 #include "game/core/game_mode.h"
 #include "game/frontend/game_level_description.h"
 #include "game/frontend/menu_helpers.h"
+#include "game/frontend/settings_manager.h"
 
 namespace lc {
 namespace {
@@ -61,6 +63,7 @@ void GameSetupManager::Reflect(TypeBuilder<GameSetupManager>& t) {
 }
 
 void GameSetupManager::Start() {
+  stgsMgn = World::Current().FindObjectOfType<SettingsManager>(true);
   ReadSelection();
   UpdateLevelWidget(currentLevel);
   if (GameLevelDescription* entry = Entry(currentLevel))
@@ -156,7 +159,11 @@ void GameSetupManager::updateGameModeObject(int gameLevel) {
 }
 
 void GameSetupManager::PlayMenuEffect() {
-  // A muted effects bus silences it.
+  if (SettingsManager* settings = stgsMgn.Get()) {
+    settings->PlayMenuEffect();  // silent while effects are off
+    return;
+  }
+  // No settings component in the scene (a test): a muted effects bus still silences it.
   AudioManager::Instance().PlaySound("click");
 }
 

@@ -20,6 +20,7 @@ class TypeBuilder;
 class Text;
 class Image;
 class GameLevelDescription;
+class SettingsManager;
 
 class GameSetupManager : public Behaviour {
  public:
@@ -62,6 +63,7 @@ class GameSetupManager : public Behaviour {
   // Reads the three stored values, each checked against its list.
   void ReadSelection();
 
+  Ref<SettingsManager> stgsMgn;  // for the click; found on the first frame
   int currentDifficulty = 0;
   int currentGameMode = 0;
   int currentLevel = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
@@ -297,15 +298,27 @@ Routine MenuManager::EnableMainPanelSmoothly() {
 }
 
 void MenuManager::DismissMainPanel() {
-  for (const Ref<Button>* b : {&ExtrasButton, &SettingsButton, &SafehouseButton, &PlayButton,
-                               &AchievementsButton, &QuitButton})
-    ResetButton(b->Get(), 0, false);
+  SetMainButtons(0, false);
 }
 
 void MenuManager::EnableMainPanel() {
-  for (const Ref<Button>* b : {&ExtrasButton, &SettingsButton, &SafehouseButton, &PlayButton,
-                               &AchievementsButton, &QuitButton})
-    ResetButton(b->Get(), 1, true);
+  SetMainButtons(1, true);
+}
+
+void MenuManager::SetMainButtons(float alpha, bool interactable) {
+  const std::array<const Ref<Button>*, 6> named{&ExtrasButton,       &SettingsButton,
+                                                &SafehouseButton,    &PlayButton,
+                                                &AchievementsButton, &QuitButton};
+  for (const Ref<Button>* b : named) ResetButton(b->Get(), alpha, interactable);
+  // The panel's other buttons (tutorial, calibration, rankings) go and come with the six.
+  GameObject* panel = mainMenuPanel.Get();
+  if (!panel) return;
+  std::vector<Button*> all;
+  panel->GetComponentsInChildren(all, true);
+  for (Button* b : all)
+    if (std::none_of(named.begin(), named.end(),
+                     [b](const Ref<Button>* n) { return n->Get() == b; }))
+      ResetButton(b, alpha, interactable);
 }
 
 void MenuManager::EnableExtrasPanel(bool enabled, float alpha) {

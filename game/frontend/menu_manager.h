@@ -73,6 +73,7 @@ class MenuManager : public Behaviour {
                          Ref<GameObject> current);
   void DismissMainPanel();
   void EnableMainPanel();
+  void SetMainButtons(float alpha, bool interactable);
   void EnableExtrasPanel(bool enabled, float alpha);
   void SlideCamera(Vec3 position, const Ref<GameObject>& current);
   void OpenUrlFromConfig(const char* key);

@@ -14,6 +14,7 @@
 #include "engine/store/save_services.h"
 #include "engine/ui/box_collider_2d.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "game/ai/ai_controller.h"
 #include "game/audio/audio_manager.h"
 #include "game/controls/touch_aiming.h"
@@ -180,6 +181,7 @@ void TutorialManager::Reflect(TypeBuilder<TutorialManager>& t) {
 void TutorialManager::Awake() {
   EnterTutorialMode();
   FindLayoutParts();
+  GatherEnemyPanels();
   SetOpeningState();
 }
 
@@ -254,26 +256,48 @@ void TutorialManager::SetOpeningState() {
   TurnAbilityOff();
 }
 
-void TutorialManager::LateUpdate() {
-  if (!enemy) return;
-  PlacePanelOnEnemy(killPanel);
-  PlacePanelOnEnemy(enemyAimPanel);
-  PlacePanelOnEnemy(symbolPanel);
+void TutorialManager::GatherEnemyPanels() {
+  const std::array<const Ref<GameObject>*, 3> panels{&killPanel, &enemyAimPanel, &symbolPanel};
+  for (std::size_t i = 0; i < panels.size(); ++i) {
+    EnemyPanel& p = enemyPanels_[i];
+    p.panel = *panels[i];
+    GameObject* go = p.panel.Get();
+    Transform* box = go ? go->transform().Find("Box") : nullptr;
+    p.box.Set(box ? box->gameObject().GetComponent<RectTransform>() : nullptr);
+    if (p.box) p.boxOffset = p.box->anchoredPosition();
+  }
 }
 
-void TutorialManager::PlacePanelOnEnemy(const Ref<GameObject>& panel) const {
-  GameObject* go = panel.Get();
+void TutorialManager::LateUpdate() {
+  if (!enemy) return;
+  for (const EnemyPanel& p : enemyPanels_) PlacePanelOnEnemy(p);
+}
+
+void TutorialManager::PlacePanelOnEnemy(const EnemyPanel& p) const {
+  GameObject* go = p.panel.Get();
   const Camera* camera = Camera::main();
   if (!go || !camera) return;
   const Vec3 point = camera->WorldToScreenPoint(enemy->transform().position());
   // Behind the camera the projection mirrors; such a point is no place to point at.
   if (point.z <= 0) return;
   const Screen& screen = Screen::Current();
-  const float x =
-      std::clamp(point.x, kEdgeMargin, std::max(kEdgeMargin, screen.width - kEdgeMargin));
-  const float y =
-      std::clamp(point.y, kEdgeMargin, std::max(kEdgeMargin, screen.height - kEdgeMargin));
-  go->transform().SetPosition({x, y, 0});
+  const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+  const auto inside = [](float v, float lo, float hi) {
+    return std::clamp(v, lo, std::max(lo, hi));
+  };
+  const Vec3 tip(inside(point.x, kEdgeMargin, w - kEdgeMargin),
+                 inside(point.y, kEdgeMargin, h - kEdgeMargin), 0);
+  go->transform().SetPosition(tip);
+  // The text box slides along to stay on the screen while the panel itself, its arrow's tip,
+  // stays on the enemy.
+  RectTransform* box = p.box.Get();
+  if (!box) return;
+  box->SetAnchoredPosition(p.boxOffset);
+  const ui::Rect r = box->screenRect();
+  const Vec3 at = box->transform().position();
+  const float halfW = r.width * 0.5f, halfH = r.height * 0.5f;
+  box->transform().SetPosition({inside(tip.x, kEdgeMargin + halfW, w - kEdgeMargin - halfW),
+                                inside(at.y, kEdgeMargin + halfH, h - kEdgeMargin - halfH), 0});
 }
 
 // ---- control switches

@@ -12,9 +12,11 @@
 // leaves empty are found below the match manager's active layout: the panels and the skip and
 // reload buttons under its "Tutorial" part by their field names, the controls by the layout's
 // own names.
+#include <array>
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 
 namespace lc {
@@ -22,6 +24,7 @@ namespace lc {
 template <class T>
 class TypeBuilder;
 class Button;
+class RectTransform;
 class CharacterMotor;
 class EnemySpawn;
 class GameManager;
@@ -117,9 +120,18 @@ class TutorialManager : public Behaviour {
   // put away, the pause button hidden until its lesson.
   void SetOpeningState();
   void SpawnEnemy();
-  void PlacePanelOnEnemy(const Ref<GameObject>& panel) const;
+  // The panels that point at the enemy: each is placed on the enemy's feet (the tip of its
+  // arrow), and its child "Box", the text, is kept on the screen.
+  struct EnemyPanel {
+    Ref<GameObject> panel;
+    Ref<RectTransform> box;
+    Vec2 boxOffset{0};  // the box's place below the tip, as the panel was made
+  };
+  void GatherEnemyPanels();
+  void PlacePanelOnEnemy(const EnemyPanel& p) const;
 
   Ref<GameObject> analyticsManager;
+  std::array<EnemyPanel, 3> enemyPanels_;
 };
 
 }  // namespace lc

@@ -128,6 +128,13 @@ TEST_F(FeedbackScenario, ATapKillShowsTheMarkerOverTheEnemyForHalfASecondWithIts
   ASSERT_EQ(markers.size(), 1u) << "one kill, one marker";
   const std::string marker = markers[0]["path"];
   EXPECT_EQ(marker.rfind("/PortraitHUD/Popups/", 0), 0u) << marker;
+  // The bullet told the marker how it struck: yellow for a critical kill, white otherwise.
+  bool critical = false;
+  const Json events = Run({{"cmd", "events"}});
+  for (const Json& e : events["events"])
+    if (e["name"] == "semiAutoShotHit") critical = e["data"]["critical"] == "True";
+  const Json color = Get(marker + "/Body/Skull", "Image", "color");
+  EXPECT_EQ(color[2].get<double>() < 0.5, critical) << color.dump();
   for (int frame = 0; frame < 20; ++frame) {
     const Json enemy = Run({{"cmd", "screen_point"}, {"path", path}})["point"];
     const Json at = Run({{"cmd", "find"},
@@ -139,6 +146,58 @@ TEST_F(FeedbackScenario, ATapKillShowsTheMarkerOverTheEnemyForHalfASecondWithIts
   Step(12);
   EXPECT_TRUE(ActiveCopies("KillSymbol", 11).empty()) << "gone after half a second";
   EXPECT_TRUE(ActiveCopies("TapToKillSymbol", 11).empty()) << "no invitation after a kill";
+}
+
+TEST_F(FeedbackScenario, ShotsIntoTheSceneryLeaveTheMarkOfTheGunThatFiredThem) {
+  StartMatch(kSurvival, kEasy);
+  ASSERT_FALSE(HasFatalFailure());
+  const Json frame = ActivePosition("Aiming");
+  ASSERT_TRUE(frame.is_array());
+  // The upper part of the aiming frame shows only floor and walls at the start of a match.
+  const double x = frame[0].get<double>() - 150, y = frame[1].get<double>() + 200;
+  const auto tap = [&] {
+    Touch(1, "began", x, y);
+    Step();
+    Touch(1, "ended", x, y);
+    Step(30);
+  };
+  const auto marks = [&] {
+    return std::vector<std::size_t>{ActiveCopies("ImpactNormal", 30).size(),
+                                    ActiveCopies("ImpactHeavy", 100).size(),
+                                    ActiveCopies("ImpactMassive", 20).size()};
+  };
+  tap();
+  EXPECT_EQ(marks(), (std::vector<std::size_t>{0, 1, 0})) << "the assault rifle's heavy mark";
+  Step(kFps);
+  EXPECT_EQ(marks(), (std::vector<std::size_t>{0, 0, 0})) << "gone after the dissipate time";
+
+  Run({{"cmd", "call"},
+       {"path", player_},
+       {"component", "CharacterMotor"},
+       {"method", "InputWeapon"},
+       {"arg", 2}});
+  Step(kFps);
+  tap();
+  EXPECT_EQ(marks(), (std::vector<std::size_t>{1, 0, 0})) << "the pistol's normal mark";
+}
+
+TEST_F(FeedbackScenario, TheMenuAndTheLevelEachPlayASong) {
+  StartEngine();
+  ASSERT_FALSE(HasFatalFailure());
+  const auto songs = [&] {
+    auto& null = dynamic_cast<audio::NullAudioBackend&>(audio::AudioEngine::Current().backend());
+    std::vector<std::string> out;
+    for (const auto& e : null.record())
+      if (e.kind == audio::RecordKind::Play && e.bus == "bus:/Music") out.emplace_back(e.path);
+    return out;
+  };
+  ASSERT_EQ(Run({{"cmd", "load_scene"}, {"name", "MenuScene"}})["ok"], true);
+  Step(2);
+  EXPECT_EQ(songs(), (std::vector<std::string>{"event:/MenuTheme"}));
+  LoadLevel();
+  const std::vector<std::string> heard = songs();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_TRUE(heard[1] == "event:/ClubBeat" || heard[1] == "event:/TenseTheme") << heard[1];
 }
 
 TEST_F(FeedbackScenario, AReloadPlaysTheLeverSounds) {

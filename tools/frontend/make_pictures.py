@@ -25,7 +25,7 @@ OUT = os.path.join(ROOT, "content", "sprites", "frontend")
 
 PICTURES = [
     # sprite, scene, frame, height of the band's middle (0 top, 1 bottom)
-    ("level_nightclub", "Nightclub 1", 60, 0.3),
+    ("level_nightclub", "Nightclub 1", 60, 0.38),
     ("level_locked", "Showcase", 30, 0.5),
 ]
 

@@ -51,22 +51,22 @@ def kill_symbol():
             {"time": 0, "value": [0.3, 0.3, 1]}, {"time": 0.08, "value": [1.25, 1.25, 1]},
             {"time": 0.16, "value": [1, 1, 1]}]},
         {"path": "Body", "property": "localPosition", "keys": [
-            {"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value": [0, 7, 0]}]},
+            {"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value": [0, 5, 0]}]},
     ]}
     return {"name": "KillSymbol", "components": [
-        _rect((22, 22)),
+        _rect((16, 16)),
         {"type": "killPopUp", "skull": "/KillSymbol/Body/Skull",
          "counter": "/KillSymbol/Body/Counter"},
         {"type": "Animation", "playAutomatically": False, "clips": [pop]},
     ], "children": [
-        {"name": "Body", "components": [_rect((22, 22))], "children": [
+        {"name": "Body", "components": [_rect((16, 16))], "children": [
             {"name": "Skull", "components": [
-                _rect((22, 22)),
+                _rect((16, 16)),
                 {"type": "Image", "color": [1, 1, 1, 1], "sprite": "hud/skull",
                  "preserveAspect": True, "raycastTarget": False}]},
             {"name": "Counter", "components": [
-                _rect((30, 10), (0, -15)),
-                {"type": "Text", "text": "x 2", "fontSize": 9, "fontStyle": "Bold",
+                _rect((24, 8), (0, -11.5)),
+                {"type": "Text", "text": "x 2", "fontSize": 7, "fontStyle": "Bold",
                  "alignment": "MiddleCenter", "color": [1, 1, 1, 1], "raycastTarget": False,
                  "horizontalOverflow": "Overflow"}]},
         ]},

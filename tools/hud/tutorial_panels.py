@@ -80,9 +80,10 @@ def tutorial_part(hud, portrait, inverted, flipped):
             children.append(enemy_panel(hud, name, key, step, panel_w))
         elif target in (None, "top"):
             children.append(free_panel(hud, name, key, step, panel_w, portrait, inverted,
-                                       target == "top"))
+                                       flipped, target == "top"))
         else:
-            children.append(pointing_panel(hud, name, key, step, places[target], panel_w, w, h))
+            children.append(pointing_panel(hud, name, key, step, places[target], panel_w, w, h,
+                                           stack_edge(places, target, w, h), places))
     for name, key, button_key, step in ENDINGS:
         children.append(ending_panel(hud, name, key, button_key, step, panel_w))
     part = hud.obj("Tutorial", [hud.stretch()], children)
@@ -122,13 +123,13 @@ def reload_button(hud, place):
 
 def body(hud, key, w, h, step):
     """The panel's box contents: its text, and a continue button when the step waits for one."""
-    text_h = h - (84 if step else 24)
-    parts = [hud.caption("Text", key, 24, hud.rect((0.5, 1), (0, -12 - text_h / 2),
+    text_h = h - (80 if step else 20)
+    parts = [hud.caption("Text", key, 22, hud.rect((0.5, 1), (0, -12 - text_h / 2),
                                                    (w - 36, text_h)),
                          bold=False, min_size=12, wrap=True)]
     if step:
         parts.append(continue_button(hud, "Continue", "labelTutorialContinue", step,
-                                     (0, 12 + 28), (220, 56)))
+                                     (0, 12 + 26), (220, 52)))
     return parts
 
 
@@ -147,12 +148,14 @@ def box(hud, w, h, key, step, anchor, pos):
 
 
 def panel_height(step):
-    return 176 if step else 120
+    # Low enough that a landscape free panel clears the controls under it.
+    return 140 if step else 100
 
 
-def arrow(hud, anchor, pos, up):
+def arrow(hud, anchor, pos, up=True, direction=None):
+    direction = direction or ("up" if up else "down")
     return hud.obj("Arrow", [hud.rect(anchor, pos, (ARROW, ARROW)),
-                             hud.image(hud.ACCENT, "hud/arrow_up" if up else "hud/arrow_down")])
+                             hud.image(hud.ACCENT, "hud/arrow_" + direction)])
 
 
 def highlight(hud, place):
@@ -168,10 +171,28 @@ def highlight(hud, place):
     ])
 
 
-def pointing_panel(hud, name, key, step, place, pw, sw, sh):
-    """The box beside the control, on the side towards the middle of the screen, an arrow
-    from it to the control and a frame on the control. Everything is anchored where the
-    control is, so they move together when the window's shape changes."""
+def stack_edge(places, target, sw, sh):
+    """How far from its edge of the screen the controls stacked with `target` reach: the box
+    goes beyond them, so it never covers a control."""
+    (ax, ay), (x, y), (cw, ch) = places[target]
+    cx, cy = ax * sw + x, ay * sh + y
+    from_bottom = cy < sh / 2
+    edge = cy + ch / 2 if from_bottom else cy - ch / 2
+    for name, ((bx, by), (px, py), (w, h)) in places.items():
+        if name == "Aiming" or by != ay:
+            continue
+        ox, oy = bx * sw + px, by * sh + py
+        if abs(ox - cx) * 2 >= w + cw:  # not in the target's column
+            continue
+        edge = max(edge, oy + h / 2) if from_bottom else min(edge, oy - h / 2)
+    return edge
+
+
+def pointing_panel(hud, name, key, step, place, pw, sw, sh, edge, places):
+    """The box beyond the controls stacked with the one it explains, on the side towards the
+    middle of the screen, an arrow from it towards the control and a frame on the control.
+    Everything is anchored where the control is, so they move together when the window's
+    shape changes."""
     (ax, ay), (x, y), (cw, ch) = place
     ph = panel_height(step)
     # Absolute centre of the control in the reference resolution (y up).
@@ -185,37 +206,85 @@ def pointing_panel(hud, name, key, step, place, pw, sw, sh):
         # A control in the upper half gets its panel below it, one in the lower half above it.
         points_up = cy > sh / 2
         s = -1 if points_up else 1
-        arrow_y = cy + s * (ch / 2 + GAP + ARROW / 2)
+        arrow_y = edge + s * (GAP + ARROW / 2)
         box_cy = arrow_y + s * (ARROW / 2 + ph / 2 - 2)
     margin = 12
-    box_cx = min(max(cx, margin + pw / 2), sw - margin - pw / 2)
     rel = lambda px, py: (px - ax * sw, py - ay * sh)
+    if ch <= sh * 0.4 and (box_cy + ph / 2 > sh - STATUS_ROW or box_cy - ph / 2 < STATUS_ROW):
+        # No room beyond the stack (a landscape screen): the box goes beside the cluster,
+        # towards the middle, level with the control, and the arrow points sideways.
+        left = cx > sw / 2
+        side = cluster_side(places, place, sw, sh, left)
+        s = -1 if left else 1
+        pw = min(pw, 400)
+        arrow_x = side + s * (GAP + ARROW / 2)
+        box_cx = arrow_x + s * (ARROW / 2 + pw / 2 - 2)
+        # Level with the control, clear of the status row on the far edge.
+        low = margin if cy < sh / 2 else STATUS_ROW
+        high = sh - (STATUS_ROW if cy < sh / 2 else margin)
+        box_cy = min(max(cy, low + ph / 2), high - ph / 2)
+        pointer = arrow(hud, (ax, ay), rel(arrow_x, cy), direction="right" if left else "left")
+    else:
+        box_cx = min(max(cx, margin + pw / 2), sw - margin - pw / 2)
+        pointer = arrow(hud, (ax, ay), rel(cx, arrow_y), direction="up" if points_up else "down")
     children = [
         highlight(hud, place),
-        arrow(hud, (ax, ay), rel(cx, arrow_y), up=points_up),
+        pointer,
         box(hud, pw, ph, key, step, (ax, ay), rel(box_cx, box_cy)),
     ]
     return hud.obj(name, [hud.stretch()], children, active=False)
 
 
-def free_panel(hud, name, key, step, pw, portrait, inverted, points_up):
-    """A box near the top of the screen (under the status row when it is there), pointing up
-    into the scene ahead of the player when `points_up`."""
+# Units along the top and bottom edges that the status row and the skip button take.
+STATUS_ROW = 96
+
+
+def cluster_side(places, place, sw, sh, left):
+    """The inner edge of the corner cluster that holds `place`: the controls on the same edge
+    and the same side of the screen."""
+    (ax, ay), (x, y), (cw, ch) = place
+    cx = ax * sw + x
+    edge = cx - cw / 2 if left else cx + cw / 2
+    for name, ((bx, by), (px, py), (w, h)) in places.items():
+        if name == "Aiming" or by != ay:
+            continue
+        ox = bx * sw + px
+        if (ox > sw / 2) != (cx > sw / 2):
+            continue
+        edge = min(edge, ox - w / 2) if left else max(edge, ox + w / 2)
+    return edge
+
+
+def free_panel(hud, name, key, step, pw, portrait, inverted, flipped, points_up):
+    """A box that explains something in the scene. In portrait it sits across the top (under
+    the status row when it is there), pointing up into the scene ahead of the player when
+    `points_up`; in landscape it sits in the corner on the pad's side, away from the player in
+    the middle of the screen, beside the status row's buttons."""
     ph = panel_height(step)
-    # Clear of the status row and the skip button under it.
-    top = 24 if inverted else (164 if portrait else 150)
-    y = -(top + (ARROW if points_up else 0) + ph / 2)
-    children = [box(hud, pw, ph, key, step, (0.5, 1), (0, y))]
-    if points_up:
-        children.insert(0, arrow(hud, (0.5, 1), (0, -(top + ARROW / 2 - 2)), up=True))
-    return hud.obj(name, [hud.stretch()], children, active=False)
+    if portrait:
+        # Clear of the status row and the skip button under it.
+        top = 24 if inverted else 164
+        y = -(top + (ARROW if points_up else 0) + ph / 2)
+        children = [box(hud, pw, ph, key, step, (0.5, 1), (0, y))]
+        if points_up:
+            children.insert(0, arrow(hud, (0.5, 1), (0, -(top + ARROW / 2 - 2)), up=True))
+        return hud.obj(name, [hud.stretch()], children, active=False)
+    ax, ay = (1 if flipped else 0), (0 if inverted else 1)
+    sx, sy = (-1 if flipped else 1), (1 if inverted else -1)
+    pos = (sx * (16 + pw / 2), sy * (LANDSCAPE_EDGE + ph / 2))
+    return hud.obj(name, [hud.stretch()], [box(hud, pw, ph, key, step, (ax, ay), pos)],
+                   active=False)
+
+
+# Units between a landscape free panel and its edge: past the pause button's row.
+LANDSCAPE_EDGE = 84
 
 
 def enemy_panel(hud, name, key, step, pw):
     """Placed by the director on the enemy's feet every frame: the arrow's tip is the panel's
     own position, the box hangs below it, towards the player."""
     ph = panel_height(step)
-    w = min(pw, 420)
+    w = min(pw, 360)
     return hud.obj(name, [hud.rect((0, 0), (0, 0), (0, 0))], [
         arrow(hud, (0.5, 0.5), (0, -ARROW / 2), up=True),
         box(hud, w, ph, key, step, (0.5, 0.5), (0, -(ARROW + ph / 2 - 2))),
@@ -239,11 +308,12 @@ def ending_panel(hud, name, key, button_key, step, pw):
 
 
 def write_arrow_sprites(hud):
+    # A triangle pointing up; the others are it turned.
     def up(u, v):
-        return v >= 0.1 and abs(u - 0.5) <= (0.9 - v) * 0.5 + 0.0 and v <= 0.9
+        return 0.1 <= v <= 0.9 and abs(u - 0.5) <= (0.9 - v) * 0.5
 
-    def down(u, v):
-        return up(u, 1 - v)
-
-    hud.shape_sprite(os.path.join(hud.SPRITE_DIR, "arrow_up.png"), 48, 48, up)
-    hud.shape_sprite(os.path.join(hud.SPRITE_DIR, "arrow_down.png"), 48, 48, down)
+    turns = {"up": lambda u, v: (u, v), "down": lambda u, v: (u, 1 - v),
+             "right": lambda u, v: (v, u), "left": lambda u, v: (v, 1 - u)}
+    for name, turn in turns.items():
+        hud.shape_sprite(os.path.join(hud.SPRITE_DIR, f"arrow_{name}.png"), 48, 48,
+                         lambda u, v, t=turn: up(*t(u, v)))

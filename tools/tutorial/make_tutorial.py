@@ -288,11 +288,11 @@ def match_objects():
             c["totalEnemyCount"] = 1
         comps.append(c)
     manager["components"] = comps
-    keep = ["AnalyticsManager", "Settings", "BulletContainer", "LocatorContainer", "EnemyContainer",
-            "PauseSnapshot", "BulletTimeSnapshot"]
-    keep += ["GunParticleContainer", "BulletImpactContainer", "BloodContainer", "FootprintContainer",
-             "Music"]
-    return [manager] + [by_name[k] for k in keep]
+    # Every other plain object of the club (the relay, the settings, the pools' containers, the
+    # snapshots), in the club's order; prefab instances are the club's own level and HUD.
+    others = [o for o in club_scene["objects"]
+              if "prefab" not in o and o.get("name") not in ("GameManager", "EventSystem")]
+    return [manager] + others
 
 
 def hud():

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cctype>
 
 #include "engine/core/log.h"
 #include "engine/data/content.h"
@@ -7,6 +8,7 @@
 #include "engine/data/project_file.h"
 #include "engine/data/scene_manager.h"
 #include "probe.h"
+#include "tests/support/case_printer.h"
 
 namespace lc::test {
 namespace {
@@ -100,6 +102,9 @@ struct BadScene {
   const char* scene;
   std::vector<const char*> mustMention;
 };
+void PrintTo(const BadScene& c, std::ostream* os) {
+  *os << c.scene;
+}
 
 class BadSceneTest : public DataTest, public ::testing::WithParamInterface<BadScene> {};
 
@@ -135,7 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"BadOverride", {"/Guard/Head", "must map component types to fields"}},
         BadScene{"SelfPrefab", {"Self.json", "includes itself: \"Self\" -> \"Self\""}},
         BadScene{"PrefabLoop",
-                 {"Loop B.json", "includes itself: \"Loop A\" -> \"Loop B\" -> \"Loop A\""}}));
+                 {"Loop B.json", "includes itself: \"Loop A\" -> \"Loop B\" -> \"Loop A\""}}),
+    [](const ::testing::TestParamInfo<BadScene>& info) {
+      std::string name = info.param.scene;  // a test name is letters, digits and underscores
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
 
 TEST_F(DataTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
   std::string error;

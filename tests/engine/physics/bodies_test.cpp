@@ -1,4 +1,5 @@
 #include "tests/engine/physics/physics_test_support.h"
+#include "tests/support/case_printer.h"
 
 namespace lc::testing {
 namespace {

@@ -1,6 +1,7 @@
 // Designer fields: what data files may say about colliders and bodies.
 #include "engine/core/type_builder.h"
 #include "tests/engine/physics/physics_test_support.h"
+#include "tests/support/case_printer.h"
 
 namespace lc::testing {
 namespace {
@@ -52,6 +53,9 @@ struct BadField {
   const char* json;
   const char* says;
 };
+void PrintTo(const BadField& c, std::ostream* os) {
+  *os << c.type << "." << c.field;
+}
 
 class BadFields : public PhysicsTest, public ::testing::WithParamInterface<BadField> {};
 

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "tests/engine/physics/physics_test_support.h"
+#include "tests/support/case_printer.h"
 
 namespace lc::testing {
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/case_printer.h"
 
 namespace lc::test {
 namespace {

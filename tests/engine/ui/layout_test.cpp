@@ -2,6 +2,7 @@
 
 #include "engine/ui/box_collider_2d.h"
 #include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/case_printer.h"
 
 namespace lc::test {
 namespace {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/ai/ai_test_world.h"
+#include "tests/support/case_printer.h"
 
 namespace lc::test {
 namespace {
@@ -54,6 +55,9 @@ struct BurstCase {
   int burstCount;
   float fullFrom;  // BurstCount × (100 div BurstCount)
 };
+void PrintTo(const BurstCase& c, std::ostream* os) {
+  *os << "burst of " << c.burstCount;
+}
 
 class HitDecisionTest : public AIRulesTest, public ::testing::WithParamInterface<BurstCase> {};
 
@@ -148,6 +152,9 @@ struct BurstSizeCase {
   int min;
   int max;  // inclusive
 };
+void PrintTo(const BurstSizeCase& c, std::ostream* os) {
+  *os << EnumName(c.mode) << " range " << c.burstRange;
+}
 
 class BurstSizeTest : public AIRulesTest, public ::testing::WithParamInterface<BurstSizeCase> {};
 
@@ -179,6 +186,9 @@ struct RestCase {
   float low;
   float high;
 };
+void PrintTo(const RestCase& c, std::ostream* os) {
+  *os << "stamina " << c.stamina << (c.sheltered ? ", sheltered" : ", in the open");
+}
 
 class RestTimeTest : public AITest, public ::testing::WithParamInterface<RestCase> {};
 

@@ -5,6 +5,7 @@
 #include "game/controls/action_button_touch.h"
 #include "game/controls/desktop_controls.h"
 #include "tests/game/dodge/dodge_test_world.h"
+#include "tests/support/case_printer.h"
 
 namespace lc::test {
 namespace {

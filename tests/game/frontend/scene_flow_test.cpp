@@ -340,8 +340,11 @@ TEST_F(SceneFlowTest, SidePanelsShowWhenTheCameraArrivesAndBackGivesTheMenuBackF
   EXPECT_FALSE(m.settingsPanel->activeSelf());
   EXPECT_FALSE(m.extrasPanel->activeSelf());
 
+  auto& tutorial = ChildWith<Button>(*m.mainMenuPanel, "TutorialButton");
+  tutorial.gameObject().AddComponent<CanvasGroup>();
   m.SettingsCallback();
   EXPECT_FALSE(Usable(m.PlayButton));
+  EXPECT_FALSE(tutorial.IsInteractable());  // the panel's other buttons go with the six
   StepSeconds(0.5f);
   EXPECT_FALSE(m.settingsPanel->activeSelf());
   StepSeconds(0.55f);
@@ -354,6 +357,7 @@ TEST_F(SceneFlowTest, SidePanelsShowWhenTheCameraArrivesAndBackGivesTheMenuBackF
   EXPECT_FALSE(Usable(m.PlayButton));
   StepSeconds(0.1f);
   EXPECT_TRUE(Usable(m.PlayButton));  // before the camera is back
+  EXPECT_TRUE(tutorial.IsInteractable());
   EXPECT_NE(CameraAt(), MenuManager::MainCameraPosition());
   StepSeconds(0.2f);
   EXPECT_EQ(CameraAt(), MenuManager::MainCameraPosition());

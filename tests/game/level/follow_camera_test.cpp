@@ -10,6 +10,7 @@
 #include "game/motor/mobile_controller.h"
 #include "game/motor/register_gunplay.h"
 #include "tests/game/core/game_test_world.h"
+#include "tests/support/case_printer.h"
 
 namespace lc::test {
 namespace {

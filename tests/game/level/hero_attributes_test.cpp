@@ -8,6 +8,7 @@
 #include "game/motor/mobile_controller.h"
 #include "game/motor/register_gunplay.h"
 #include "tests/game/motor/motor_test_world.h"
+#include "tests/support/case_printer.h"
 
 namespace lc::test {
 namespace {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "tests/game/motor/motor_test_world.h"
+#include "tests/support/case_printer.h"
 
 namespace lc::test {
 namespace {

@@ -12,6 +12,7 @@
 #include "game/services/analytics_event.h"
 #include "tests/game/analytics_recorder.h"
 #include "tests/game/motor/motor_test_world.h"
+#include "tests/support/case_printer.h"
 
 namespace lc::test {
 namespace {

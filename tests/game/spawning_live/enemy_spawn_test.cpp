@@ -1,6 +1,7 @@
 // The spawner's caps, kill-all limits, spawn points and pools, on a small level built in code.
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "game/core/enemy_attributes.h"
 #include "tests/game/spawning/allocation_counter.h"
@@ -161,6 +162,24 @@ TEST_F(EnemySpawnTest, EnemiesAppearResetOnTheMeshNextToASpawnPointOutOfView) {
 TEST_F(EnemySpawnTest, OnlySpawnPointInViewSpawnsNothing) {
   ExpectNoSpawnsWithOnlyPoint(Vec3(0, 0, 10));
 }
+// A camera that keeps every spawn point in view must not stall the match: after a while the
+// farthest point is used anyway, and the log says so once.
+TEST_F(EnemySpawnTest, EverySpawnPointInViewForLongSpawnsAtTheFarthestAndSaysSoOnce) {
+  SelectMode(GameModes::ALL_NIGHT, GameDifficulty::EASY);
+  stats_->absoluteMaxEnemies = 3;
+  SpawnPoint(Vec3(0, 0, 10));
+  EnemySpawn& spawner = MakeSpawner();
+  const std::uint64_t since = log::NextIndex();
+  Seconds(8);
+  EXPECT_EQ(spawner.numberOfSpawns, 0);
+  Seconds(16);
+  EXPECT_GT(spawner.numberOfSpawns, 0);
+  int said = 0;
+  for (const log::Line& line : log::Since(since))
+    said += line.text.find("every spawn point has been in view") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(said, 1);
+}
+
 TEST_F(EnemySpawnTest, SpawnPointOffTheMeshSpawnsNothingAndKeepsThePools) {
   ExpectNoSpawnsWithOnlyPoint(Vec3(-200, 0, 0));
 }
