@@ -10,6 +10,10 @@ packages=(
   libbullet-dev librecast-dev libopenal-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev
   libfmt-dev libspdlog-dev xvfb xauth desktop-file-utils appstream
 )
+# `make fuzz` builds the fuzz targets with clang and libFuzzer.
+if [ "${1:-}" = "fuzz" ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

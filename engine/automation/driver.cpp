@@ -112,7 +112,7 @@ void Driver::AddBuiltins() {
     a["time"] = world_.time().time;
     return true;
   });
-  AddCommand("load_scene", [this](const Json& c, Json& a, std::string& error) {
+  AddCommand("load_scene", [](const Json& c, Json& a, std::string& error) {
     const std::string name = RequireString(c, "name", error);
     if (!error.empty()) return false;
     if (!data::Content::Current().CheckSceneName(name, error)) return false;

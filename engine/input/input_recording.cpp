@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 #include <limits>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/json_text.h"
 
 namespace lc {
 
@@ -130,8 +133,10 @@ std::unique_ptr<InputReplay> InputReplay::Load(const std::filesystem::path& file
   while (std::getline(in, line)) {
     ++lineNo;
     if (line.empty()) continue;
-    const json j = json::parse(line, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+    json j;
+    if (TextProblem problem; !ParseJson(line, j, problem))
+      return fail(fmt::format("column {}: {}", problem.column, problem.message));
+    if (!j.is_object()) return fail("not a JSON object");
     if (lineNo == 1) {
       std::string what;
       if (!ParseInfo(j, replay->info_, what)) return fail(what);
@@ -143,8 +148,8 @@ std::unique_ptr<InputReplay> InputReplay::Load(const std::filesystem::path& file
     if (frame == j.end() || !frame->is_number_integer() ||
         frame->get<std::int64_t>() != static_cast<std::int64_t>(replay->frames_.size()))
       return fail(fmt::format("expected \"frame\": {}", replay->frames_.size()));
-    if (dt == j.end() || !dt->is_number() || dt->get<double>() < 0)
-      return fail("\"dt\" must be a number of seconds, >= 0");
+    if (dt == j.end() || !dt->is_number() || !(dt->get<double>() >= 0 && dt->get<double>() <= 1))
+      return fail("\"dt\" must be a number of seconds from 0 to 1");
     if (events == j.end() || !events->is_array()) return fail("\"events\" must be a list");
     Frame f;
     f.dt = dt->get<float>();
@@ -153,7 +158,7 @@ std::unique_ptr<InputReplay> InputReplay::Load(const std::filesystem::path& file
       const json& e = (*events)[i];
       InputEvent ev;
       if (!e.is_array() || e.size() != 4 || !e[0].is_string() || !e[1].is_number_integer() ||
-          !e[2].is_number() || !e[3].is_number())
+          !std::in_range<int>(e[1].get<std::int64_t>()) || !e[2].is_number() || !e[3].is_number())
         return fail(fmt::format("event {}: expected [kind, id, x, y]", i));
       if (!KindFromName(e[0].get<std::string>(), ev.kind))
         return fail(fmt::format("event {}: unknown kind \"{}\"", i, e[0].get<std::string>()));

@@ -153,7 +153,22 @@ TEST(InputReplay, MalformedRecordingsAreRefusedNamingTheLine) {
        "\"orientation\":\"sideways\",\"seed\":1,\"build\":\"b\",\"content\":\"c\"}\n",
        "line 1: \"orientation\" must be"},
       {"not json", "{\"format\":\"lastcall-input\",\"version\":1,\"screen\":[540,960]}\n{oops\n",
-       "line 2: not a JSON object"},
+       "line 2: column 2: syntax error"},
+      // Found by the replay fuzz target: a header value of another type used to abort.
+      {"version of another type",
+       "{\"format\":\"lastcall-input\",\"version\":[1],\"screen\":[540,960]}\n",
+       "line 1: expected the header"},
+      {"screen out of range",
+       "{\"format\":\"lastcall-input\",\"version\":1,\"screen\":[540,4294967297]}\n",
+       "line 1: \"screen\": 540x4294967297 is no screen size"},
+      {"endless frame",
+       "{\"format\":\"lastcall-input\",\"version\":1,\"screen\":[540,960]}\n"
+       "{\"frame\":0,\"dt\":1e300,\"events\":[]}\n",
+       "line 2: \"dt\" must be a number of seconds from 0 to 1"},
+      {"touch id beyond an int",
+       "{\"format\":\"lastcall-input\",\"version\":1,\"screen\":[540,960]}\n"
+       "{\"frame\":0,\"dt\":0.1,\"events\":[[\"touch_down\",4294967296,1,2]]}\n",
+       "line 2: event 0: expected [kind, id, x, y]"},
   };
   for (const BadFile& c : cases) {
     const std::filesystem::path file = TempFile(c.name);
