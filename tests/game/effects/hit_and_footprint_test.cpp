@@ -6,9 +6,12 @@
 #include "game/ai/register_ai.h"
 #include "game/effects/bullet_impact.h"
 #include "game/effects/character_footstep_manager.h"
+#include "game/effects/gun_effects.h"
 #include "game/effects/hit_effect.h"
+#include "game/motor/gun.h"
 #include "game/motor/motor_messages.h"
 #include "tests/game/effects/effects_test_world.h"
+#include "tests/game/spawning/allocation_counter.h"
 
 namespace lc::test {
 namespace {
@@ -149,6 +152,43 @@ TEST_F(FootprintTest, AVisibleEnemyLeavesNone) {
   steps_->gameObject().SendMessage(kOnFootstep);
   EXPECT_EQ(Free(footprints_->pool()), FootprintManager::kPoolSize);
   EXPECT_FLOAT_EQ(steps_->nextSide(), 1) << "the side turns only with a print";
+}
+
+// A gun firing every frame into a wall and a character, with footsteps, once the first round of
+// every pool has been out and back.
+TEST_F(FootprintTest, ShotsHitsBloodAndPrintsAllocateNothingOnceWarm) {
+  if (!allocations::Counting()) GTEST_SKIP() << "allocations are not counted in this build";
+  GameObject& gunObject = world().CreateObject("Gun");
+  GameObject& aim = world().CreateObject("Aim");
+  aim.transform().SetParent(&gunObject.transform(), false);
+  Gun& gun = gunObject.AddComponent<Gun>();
+  gun.Name = "Pistol";
+  gun.Damage = 1;
+  gun.Aim.Set(&aim);
+  gunObject.AddComponent<GunEffects>();
+  GameObject& wall = world().CreateObject("Wall");
+  wall.AddComponent<HitEffect>();
+  GameObject& body = world().CreateObject("Body");
+  body.AddComponent<HitEffect>().Effect.Set(&body);
+  ai_->isVisible = false;
+  Step();
+  Hit onWall, onBody;
+  onWall.Attacker.Set(&gunObject);
+  onBody.Attacker.Set(&gunObject);
+  onBody.Target.Set(&body);
+  const auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      gunObject.SendMessage(kOnFire, 0.0f);
+      wall.SendMessage(kOnHit, onWall);
+      if (i % 4 == 0) body.SendMessage(kOnHit, onBody);
+      if (i % 20 == 0) steps_->gameObject().SendMessage(kOnFootstep);
+      Step();
+    }
+  };
+  frames(6 * 60);  // longer than any effect is shown: every copy has been out and back
+  allocations::Start();
+  frames(3 * 60);
+  EXPECT_EQ(allocations::Stop(), 0);
 }
 
 }  // namespace
