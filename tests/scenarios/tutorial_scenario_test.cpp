@@ -142,7 +142,7 @@ class TutorialScenario : public ScenarioFixture {
     ASSERT_EQ(OnlyPanel(), "moveStopPanel");
     WalkTo(0, 2.6);
     ASSERT_TRUE(WaitFor("coverPanel", 150)) << "standing on the stop flag";
-    WalkTo(-4.5, 4.15);
+    WalkTo(-1.8, 4.35);
     ASSERT_TRUE(WaitFor("coverExplanationPanel", 150)) << "taking the marked cover";
     EXPECT_EQ(Player()["inCover"], true);
     Continue();

@@ -9,7 +9,7 @@ The room is the club's rehearsal back room, built with the nightclub's helpers a
 x -10..10, z -9..12 (metres, +z north, +y up), seen from the south-west like the club, so its
 north and east walls are drawn full height and the south and west ones as a skirting. The
 lessons run from south to north-east: the movement flags around the start, the stop flag, the
-low cover on the west side, the vault over a row of flight cases into a pen on the east side
+low cover ahead of it, the vault over a row of flight cases into a pen on the east side
 (its walls close the pen while the vault lesson runs), the shooting targets on the pen's north
 wall, the dodge lesson in the same pen (its walls close it on every side), and the enemy's
 entrance: a door in the west wall with a vestibule out of sight. A mezzanine over the south-west
@@ -69,9 +69,10 @@ def movement_flag(i, pos):
     return [banner, ring(f"{name} Ring", pos, 1.6)]
 
 
-def stop_flag(name, pos, event, times=(0.4, 0.9, 1.4), arrow=True):
+def stop_flag(name, pos, event, times=(0.4, 0.9, 1.4), arrow=True, area=(1.1, 1.1), shift=0.0):
     """Three rings that fill while the player stands inside, then the step `event`; a floating
-    marker above shows where to go."""
+    marker above shows where to go. `area` is the trigger's width and depth, `shift` moves it
+    south of the rings."""
     path = f"/TutorialRoom/Lessons/{name}"
     rings = []
     for k, (ring_name, size) in enumerate((("Inner", 0.7), ("Middle", 1.2), ("Outer", 1.7))):
@@ -80,12 +81,13 @@ def stop_flag(name, pos, event, times=(0.4, 0.9, 1.4), arrow=True):
         rings.append(r)
     children = rings
     if arrow:
-        children.append(obj("Marker", (0, 2.6, 0), components=[{
-            "type": "SpriteRenderer", "sprite": "hud/arrow_down", "color": [1, 0.27, 0.6, 1],
-            "size": [0.7, 0.7], "billboard": True}]))
+        # A neon diamond floating over the rings, the waypoint the panel sends the player to.
+        children.append(obj("Marker", (0, 2.4, 0), (45, 0, 45), (0.32, 0.32, 0.32),
+                            components=[mesh("NeonPink")]))
     return obj(name, (pos[0], 0, pos[2]), components=[
         # Above the floor, so the floor's collider never stands in it.
-        {"type": "BoxCollider", "isTrigger": True, "size": [1.1, 1.6, 1.1], "center": [0, 1.0, 0]},
+        {"type": "BoxCollider", "isTrigger": True, "size": [area[0], 1.6, area[1]],
+         "center": [0, 1.0, -shift]},
         {"type": "StopFlagListener", "innerTimeToStay": times[0], "middleTimeToStay": times[1],
          "outerTimeToStay": times[2], "eventName": event, "mgn": DIRECTOR,
          "inner": f"{path}/Inner", "middle": f"{path}/Middle", "outer": f"{path}/Outer"},
@@ -94,7 +96,7 @@ def stop_flag(name, pos, event, times=(0.4, 0.9, 1.4), arrow=True):
 
 FLAG_POINTS = [(-3.0, 0, -3.0), (3.0, 0, -2.0), (0.0, 0, 0.5)]
 STOP_POINT = (0.0, 0, 2.6)
-COVER = (-4.5, 0, 5.0)  # centre of the low cover
+COVER = (-1.8, 0, 5.2)  # centre of the low cover, in view from the stop flag
 COVER_SIZE = (3.2, 1.0, 0.8)
 VAULT_Z = 6.0  # centre line of the flight cases
 VAULT_FLAG = (PEN_CENTRE[0], 0, 8.4)
@@ -106,9 +108,12 @@ def lessons():
         flags += movement_flag(i + 1, p)
     move = obj("Move Flags", components=[{"type": "FlagsListener", "mgn": DIRECTOR}],
                children=flags)
-    # The cover flag stands in the sheltered strip south of the low cover.
-    cover_flag = stop_flag("Cover Flag", (COVER[0], 0, COVER[2] - COVER_SIZE[2] / 2 - 0.45),
-                           "CoverTutorialExplanationDone")
+    # The cover flag's rings lie in the sheltered strip south of the low cover; its trigger
+    # reaches back to where a character walking up takes cover (the motor stops there), and
+    # stops short of the cover's body.
+    face = COVER[2] - COVER_SIZE[2] / 2
+    cover_flag = stop_flag("Cover Flag", (COVER[0], 0, face - 0.45),
+                           "CoverTutorialExplanationDone", area=(1.6, 1.8), shift=0.5)
     x0, x1, z0, z1 = PEN
     pen_wall = lambda n, c, s: solid(n, c, s, "ClubWall")
     vault_walls = obj("Vault Walls", components=[], children=[
@@ -243,10 +248,10 @@ def lights():
             "intensity": 0.95}]),
         # Brighter than the club: the lessons must read at a glance.
         obj("Ambience", components=[{
-            "type": "RenderSettings", "ambientColor": [0.5, 0.45, 0.6, 1], "fog": True,
+            "type": "RenderSettings", "ambientColor": [0.58, 0.52, 0.68, 1], "fog": True,
             "fogColor": [0.03, 0.02, 0.05, 1], "fogStart": 26, "fogEnd": 50}]),
         light("Start Warm", (0, 3.8, -4.0), [1, 0.8, 0.6], 1.4, 11),
-        light("Cover Pink", (-4.5, 3.8, 4.0), [1, 0.45, 0.85], 1.4, 10),
+        light("Cover Pink", (COVER[0], 3.8, 4.0), [1, 0.45, 0.85], 1.5, 10),
         light("Pen Cyan", (PEN_CENTRE[0], 3.8, 9.0), [0.5, 0.85, 1], 1.5, 10),
         light("Door Violet", (-7.5, 3.8, 7.0), [0.75, 0.55, 1], 1.3, 10),
     ])
