@@ -99,7 +99,8 @@ InputRecorder::~InputRecorder() {
   if (file_) std::fclose(file_);
 }
 
-void InputRecorder::WriteFrame(float dt, const std::vector<InputEvent>& events) {
+void InputRecorder::WriteFrame(float dt, const std::vector<InputEvent>& events,
+                               const ScreenShape* screen) {
   line_.clear();
   auto out = std::back_inserter(line_);
   // fmt writes the shortest text that reads back as the same float.
@@ -109,7 +110,11 @@ void InputRecorder::WriteFrame(float dt, const std::vector<InputEvent>& events) 
     fmt::format_to(out, "{}[\"{}\",{},{},{}]", i ? "," : "", KindName(e.kind), e.id, e.position.x,
                    e.position.y);
   }
-  line_ += "]}\n";
+  line_ += "]";
+  if (screen)
+    fmt::format_to(out, ",\"screen\":[{},{},\"{}\"]", screen->width, screen->height,
+                   screen->landscape ? "landscape" : "portrait");
+  line_ += "}\n";
   std::fwrite(line_.data(), 1, line_.size(), file_);
   std::fflush(file_);
 }
@@ -167,6 +172,15 @@ std::unique_ptr<InputReplay> InputReplay::Load(const std::filesystem::path& file
       replay->events_.push_back(ev);
     }
     f.count = static_cast<std::uint32_t>(replay->events_.size()) - f.first;
+    if (const auto screen = j.find("screen"); screen != j.end()) {
+      if (!screen->is_array() || screen->size() != 3 || !(*screen)[0].is_number_integer() ||
+          !(*screen)[1].is_number_integer() || !(*screen)[2].is_string() ||
+          ((*screen)[2] != "portrait" && (*screen)[2] != "landscape") ||
+          (*screen)[0].get<std::int64_t>() < 1 || (*screen)[0].get<std::int64_t>() > 16384 ||
+          (*screen)[1].get<std::int64_t>() < 1 || (*screen)[1].get<std::int64_t>() > 16384)
+        return fail("\"screen\" must be [width, height, \"portrait\" or \"landscape\"]");
+      f.screen = {(*screen)[0].get<int>(), (*screen)[1].get<int>(), (*screen)[2] == "landscape"};
+    }
     largest = std::max<std::size_t>(largest, f.count);
     replay->frames_.push_back(f);
   }
@@ -198,6 +212,12 @@ bool InputReplay::ReadInfo(const std::filesystem::path& file, RecordingInfo& inf
 std::optional<float> InputReplay::PeekDelta(std::size_t ahead) const {
   if (next_ + ahead >= frames_.size()) return std::nullopt;
   return frames_[next_ + ahead].dt;
+}
+
+const ScreenShape* InputReplay::ScreenChange() const {
+  if (next_ == 0 || next_ > frames_.size()) return nullptr;
+  const ScreenShape& s = frames_[next_ - 1].screen;
+  return s.width > 0 ? &s : nullptr;
 }
 
 const std::vector<InputEvent>& InputReplay::Next() {

@@ -9,6 +9,9 @@
 //   {"frame":0,"dt":0.016666668,"events":[]}
 //   {"frame":1,"dt":0.016666668,"events":[["touch_down",0,120.5,300],["key_down",41,0,0]]}
 //
+// A frame in which the screen changed (the window turned or was resized) also holds its new shape,
+// "screen":[960,540,"landscape"], so a replay gives the game the same screen at the same frame.
+//
 // Numbers are written so they read back bit for bit.
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +24,14 @@
 #include "engine/input/input_event.h"
 
 namespace lc {
+
+// A screen's size in pixels and its orientation.
+struct ScreenShape {
+  int width = 0;
+  int height = 0;
+  bool landscape = false;
+  friend bool operator==(const ScreenShape&, const ScreenShape&) = default;
+};
 
 // What a recorded run started from. Files of the first version hold only the screen size.
 struct RecordingInfo {
@@ -43,7 +54,9 @@ class InputRecorder {
   InputRecorder& operator=(const InputRecorder&) = delete;
 
   // Written and flushed at once, so a crashed run keeps its input.
-  void WriteFrame(float dt, const std::vector<InputEvent>& events);
+  // `screen`: the screen's new shape when it changed in this frame.
+  void WriteFrame(float dt, const std::vector<InputEvent>& events,
+                  const ScreenShape* screen = nullptr);
 
  private:
   InputRecorder() = default;
@@ -69,12 +82,15 @@ class InputReplay {
   std::optional<float> PeekDelta(std::size_t ahead = 0) const;
   // The next frame's events (valid until the next call); empty once finished.
   const std::vector<InputEvent>& Next();
+  // The shape the screen took in the frame Next() gave last; null when it did not change.
+  const ScreenShape* ScreenChange() const;
 
  private:
   struct Frame {
     float dt = 0;
     std::uint32_t first = 0;
     std::uint32_t count = 0;
+    ScreenShape screen;  // width 0: unchanged
   };
   std::vector<Frame> frames_;
   std::vector<InputEvent> events_;

@@ -20,6 +20,7 @@ bool InputSystem::StartRecording(const std::filesystem::path& file, RecordingInf
   info.screenWidth = screen.width;
   info.screenHeight = screen.height;
   info.landscape = screen.orientation == ScreenOrientation::LandscapeLeft;
+  recordedScreen_ = {info.screenWidth, info.screenHeight, info.landscape};
   recorder_ = InputRecorder::Open(file, info, error);
   return recorder_ != nullptr;
 }
@@ -53,13 +54,27 @@ void InputSystem::OnInput() {
   if (replay_) {
     if (!replay_->finished()) {
       replayed = &replay_->Next();
+      if (const ScreenShape* shape = replay_->ScreenChange()) {
+        Screen& screen = Screen::Current();
+        screen.width = shape->width;
+        screen.height = shape->height;
+        screen.orientation =
+            shape->landscape ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+      }
     } else {
       log::Info("replay finished at frame {}; live input from now on", time.frameCount);
       replay_.reset();
     }
   }
   const std::vector<InputEvent>& applied = input_.BeginFrame(time.unscaledTime, replayed);
-  if (recorder_) recorder_->WriteFrame(time.unscaledDeltaTime, applied);
+  if (recorder_) {
+    const Screen& screen = Screen::Current();
+    const ScreenShape now{screen.width, screen.height,
+                          screen.orientation == ScreenOrientation::LandscapeLeft};
+    const bool changed = now != recordedScreen_;
+    recordedScreen_ = now;
+    recorder_->WriteFrame(time.unscaledDeltaTime, applied, changed ? &now : nullptr);
+  }
 }
 
 }  // namespace lc

@@ -1,6 +1,7 @@
 #pragma once
 // Stage 1 of the frame: the queued input (or the next frame of a replay) becomes this frame's
-// Input state; while recording, what took effect is written as one line per frame.
+// Input state; while recording, what took effect is written as one line per frame, with the
+// screen's new shape when it changed (a replay gives lc::Screen that shape at that frame).
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -39,6 +40,7 @@ class InputSystem final : public EngineSystem {
  private:
   Input& input_;
   std::unique_ptr<InputRecorder> recorder_;
+  ScreenShape recordedScreen_;  // the shape the recording last wrote
   std::unique_ptr<InputReplay> replay_;
 };
 

@@ -122,6 +122,45 @@ TEST(InputReplay, TheHeaderKeepsWhatTheRunStartedFrom) {
   std::filesystem::remove(file);
 }
 
+// The window turned in the middle of the run: the replay turns the screen at the same frame.
+TEST(InputReplay, AScreenThatChangedMidRunChangesAtTheSameFrameOnReplay) {
+  const std::filesystem::path file = TempFile("lc-input-screen");
+  Screen& screen = Screen::Current();
+  const Screen saved = screen;
+  screen = Screen{};
+  {
+    World world;
+    Input input;
+    InputSystem system(input);
+    world.AddSystem(system);
+    std::string error;
+    ASSERT_TRUE(system.StartRecording(file, error)) << error;
+    world.Step(1 / 60.f);
+    screen.width = 960;
+    screen.height = 540;
+    screen.orientation = ScreenOrientation::LandscapeLeft;
+    world.Step(1 / 60.f);
+    world.Step(1 / 60.f);
+  }
+  screen = Screen{};
+  {
+    World world;
+    Input input;
+    InputSystem system(input);
+    world.AddSystem(system);
+    std::string error;
+    ASSERT_TRUE(system.StartReplay(file, error)) << error;
+    world.Step(1 / 60.f);
+    EXPECT_EQ(screen.width, 540);
+    world.Step(1 / 60.f);
+    EXPECT_EQ(screen.width, 960);
+    EXPECT_EQ(screen.height, 540);
+    EXPECT_EQ(screen.orientation, ScreenOrientation::LandscapeLeft);
+  }
+  screen = saved;
+  std::filesystem::remove(file);
+}
+
 struct BadFile {
   const char* name;
   const char* content;
@@ -152,6 +191,10 @@ TEST(InputReplay, MalformedRecordingsAreRefusedNamingTheLine) {
        "{\"format\":\"lastcall-input\",\"version\":2,\"screen\":[540,960],"
        "\"orientation\":\"sideways\",\"seed\":1,\"build\":\"b\",\"content\":\"c\"}\n",
        "line 1: \"orientation\" must be"},
+      {"bad screen change",
+       "{\"format\":\"lastcall-input\",\"version\":1,\"screen\":[540,960]}\n"
+       "{\"frame\":0,\"dt\":0.1,\"events\":[],\"screen\":[960,540,\"upside\"]}\n",
+       "line 2: \"screen\" must be [width, height,"},
       {"not json", "{\"format\":\"lastcall-input\",\"version\":1,\"screen\":[540,960]}\n{oops\n",
        "line 2: column 2: syntax error"},
       // Found by the replay fuzz target: a header value of another type used to abort.
