@@ -147,7 +147,7 @@ void SettingsManager::TakePauseStatusTexts(const PauseStatusTexts& texts) {
   sfxStatus = texts.sfxStatus;
   vibrateStatus = texts.vibrateStatus;
   language = texts.language;
-  // Handed over again after a layout change, when the labels already showed once.
+  // Texts handed over after the first frame would otherwise wait for the next change.
   if (started()) RefreshLabels();
 }
 

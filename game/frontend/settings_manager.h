@@ -7,7 +7,8 @@
 // event, clicks (only with effects on) and refreshes its label.
 //
 // Every on/off key stores 0 for "on" and 1 for "off". A value other than 0 and 1 (a damaged
-// save) is left as it is: its toggle does nothing and its label reads "[EMPTY]". A "LANGUAGE"
+// save) is left as it is and logged: its toggle does nothing and its label reads "[EMPTY]"
+// (vibration excepted: any value but 0 reads as off, and its toggle turns it on). A "LANGUAGE"
 // outside the language list reads as the first language.
 //
 // Orientation and the two HUD flags take effect at once: the window is reshaped and every
