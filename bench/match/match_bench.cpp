@@ -4,20 +4,29 @@
 // shooting and the spawner topping the field up again. The player is kept alive by the bot's
 // benchmark switch, so the match lasts.
 //
+// In the measured phase the spawner is asked to top the field up before every frame in which an
+// enemy died (its own rhythm waits a second or so after a kill), so every measured frame starts
+// with exactly the cap alive. A top-up can fail when every spawn point is in view: such a frame
+// is counted and left out of the frame figures, and the run fails if more than one frame in a
+// hundred is; the alive count of every frame is reported.
+//
 // The cap's growth is scaled so that it is reached after five minutes whatever its size: the
 // level's own 20 grows by 3 a minute from HARD's 5, which is the level's tuning unchanged.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/engine_host.h"
 #include "app/frame_cost.h"
 #include "bench/core/alloc_hook.h"
 #include "bench/support/content_host.h"
+#include "bench/support/match_state.h"
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
 #include "engine/store/save_services.h"
@@ -69,17 +78,45 @@ bool LoadMatch(lc::EngineHost& host, int cap, benchmark::State& state) {
   return true;
 }
 
-// The measured frames, apart so a profiler can collect this function alone.
-[[gnu::noinline]] void PlayMeasured(lc::EngineHost& host, lc::AutoplayBot& bot, long frames,
-                                    lc::FrameCost& cost) {
+// What the measured frames had alive at their start.
+struct AliveCounts {
+  long frames = 0, total = 0, offCap = 0;
+  int least = 1 << 30, most = 0;
+  void Add(int alive, int cap) {
+    ++frames;
+    total += alive;
+    if (alive != cap) ++offCap;
+    least = std::min(least, alive);
+    most = std::max(most, alive);
+  }
+};
+
+// The measured frames, apart so a profiler can collect this function alone. The top-up is the
+// spawner's own work, so it is timed with the frame.
+[[gnu::noinline]] void PlayMeasured(lc::EngineHost& host, lc::AutoplayBot& bot,
+                                    lc::EnemySpawn& spawner, int cap, long frames,
+                                    lc::FrameCost& cost, std::vector<lc::GameObject*>& scratch,
+                                    AliveCounts& alive) {
   using Clock = std::chrono::steady_clock;
+  lc::World& world = host.world();
   for (long i = 0; i < frames; ++i) {
+    spawner.generationCooldown = 1e9f;  // the benchmark tops up, not the spawner's clock
+    int living = lc::bench::LivingEnemies(world, scratch);
     const Clock::time_point start = Clock::now();
+    if (living < cap) {
+      spawner.Generate();
+      living = lc::bench::LivingEnemies(world, scratch);
+    }
     host.Step(kFrame);
-    cost.Add(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    const double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    if (living == cap) cost.Add(micros);
+    alive.Add(living, cap);
     bot.Tick();
   }
 }
+
+// The 20-enemy run's mean frame, for the 200-enemy run's ratio to it.
+double g_mean20 = 0;
 
 void BM_SurvivalHardMatch(benchmark::State& state) {
   const int cap = static_cast<int>(state.range(0));
@@ -111,8 +148,12 @@ void BM_SurvivalHardMatch(benchmark::State& state) {
 
   options.holdFire = false;
   bot.SetOptions(options);
-  const auto* spawner = world.FindObjectOfType<lc::EnemySpawn>();
-  const float killsBefore = spawner ? spawner->numberOfKills : 0;
+  auto* spawner = world.FindObjectOfType<lc::EnemySpawn>();
+  if (!spawner) return state.SkipWithError("the level has no EnemySpawn");
+  const float killsBefore = spawner->numberOfKills;
+  std::vector<lc::GameObject*> scratch;
+  scratch.reserve(static_cast<std::size_t>(cap) * 8);
+  AliveCounts alive;
   const std::uint64_t allocations = lc::alloc_hook::Count();
   const std::uint64_t gameThreadAllocations = lc::alloc_hook::ThisThreadCount();
   const std::uint64_t created = world.objects().AddedCount();
@@ -122,7 +163,7 @@ void BM_SurvivalHardMatch(benchmark::State& state) {
   double wall = 0;
   for (auto _ : state) {
     const Clock::time_point begin = Clock::now();
-    PlayMeasured(*host, bot, frames, cost);
+    PlayMeasured(*host, bot, *spawner, cap, frames, cost, scratch, alive);
     wall = std::chrono::duration<double>(Clock::now() - begin).count();
     state.SetIterationTime(wall);
   }
@@ -148,13 +189,24 @@ void BM_SurvivalHardMatch(benchmark::State& state) {
   c["other_thread_allocs"] = static_cast<double>(playAllocations - playGameThreadAllocations);
   c["created"] = static_cast<double>(playCreated);
   c["destroyed"] = static_cast<double>(playDestroyed);
-  c["kills"] = (spawner ? spawner->numberOfKills : 0) - killsBefore;
+  c["kills"] = spawner->numberOfKills - killsBefore;
+  c["alive_mean"] = static_cast<double>(alive.total) / static_cast<double>(alive.frames);
+  c["alive_min"] = alive.least;
+  c["alive_max"] = alive.most;
+  c["frames_off_cap"] = static_cast<double>(alive.offCap);
+  c["frames_at_cap"] = static_cast<double>(cost.frames());
+  if (cap == 20) g_mean20 = cost.meanMicros();
+  if (cap == 200 && g_mean20 > 0) c["vs_20"] = cost.meanMicros() / g_mean20;
   c["peak_living"] = bot.peakLivingEnemies();
   c["sim_per_wall"] = wall > 0 ? seconds / wall : 0;
   if (!lc::alloc_hook::Active()) state.SetLabel("allocation hook off (sanitizer build)");
-  if (living < cap) state.SetLabel("the field did not fill to the cap");
   host.reset();
   std::filesystem::remove_all(lc::bench::BenchDataDir("match"));
+  if (living < cap) return state.SkipWithError("the field did not fill to the cap");
+  if (alive.offCap * 100 > alive.frames)
+    state.SkipWithError((std::to_string(alive.offCap) + " of " + std::to_string(alive.frames) +
+                         " frames started with another number of enemies alive than the cap")
+                            .c_str());
 }
 BENCHMARK(BM_SurvivalHardMatch)
     ->Arg(20)

@@ -1,5 +1,6 @@
 // Navigation costs on a level the size of the game's: the bake of ~300 boxes, and one crowd
-// step for 20 and 200 agents, with the tuned steering and with Detour's own defaults.
+// step for 20 and 200 agents, with the tuned steering, with Detour's own settings in our step,
+// and with Detour's own step (`dtCrowd::update`) on the same mesh, agents and settings.
 #include <DetourAlloc.h>
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_components.h"
+#include "engine/nav/nav_detour.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -101,11 +103,14 @@ lc::NavCrowdSettings DetourDefaults() {
   return s;
 }
 
-// range(0): agents; range(1): 0 tuned, 1 Detour's defaults; range(2): 0 spread over the level,
-// 1 converging on a 6 m circle around one point (enemies closing on the player).
+// range(0): agents; range(1): 0 tuned, 1 Detour's defaults in our step, 2 Detour's defaults in
+// Detour's own `dtCrowd::update` (the crowd alone: no transforms read or written); range(2): 0
+// spread over the level, 1 converging on a 6 m circle around one point (enemies closing on the
+// player).
 void BM_CrowdStep(benchmark::State& state) {
   const int agents = static_cast<int>(state.range(0));
-  const bool detour = state.range(1) == 1;
+  const bool stock = state.range(1) == 2;
+  const bool detour = state.range(1) >= 1;
   const bool converge = state.range(2) == 1;
   lc::log::SetMinimumLevel(lc::log::Level::Warn);
   lc::RegisterNavComponents();
@@ -127,7 +132,6 @@ void BM_CrowdStep(benchmark::State& state) {
       if (lc::NavMesh::SamplePosition(p, hit, 1.0f)) return hit.position;
     }
   };
-  std::vector<lc::NavMeshAgent*> crowd;
   for (int i = 0; i < agents; ++i) {
     lc::GameObject& go = world.CreateObject("Enemy");
     go.transform().SetPosition(meshPoint(false));
@@ -135,30 +139,60 @@ void BM_CrowdStep(benchmark::State& state) {
     a.SetRadius(0.4f);
     a.SetAvoidancePriority(i % 100);
     a.SetDestination(meshPoint(converge));
-    crowd.push_back(&a);
   }
-  for (int i = 0; i < 30; ++i) nav.Step(1.0f / 60.0f);  // paths planned, everyone walking
+  dtCrowd& detourCrowd = *nav.impl().crowd;
+  const auto step = [&] {
+    if (stock)
+      detourCrowd.update(1.0f / 60.0f, nullptr);
+    else
+      nav.Step(1.0f / 60.0f);
+  };
+  for (int i = 0; i < 30; ++i) step();  // paths planned, everyone walking
+
+  // Agents on the mesh, and those of them moving, counted in the crowd itself, so both steps
+  // are checked alike.
+  const auto count = [&](bool moving) {
+    int n = 0;
+    for (int i = 0; i < detourCrowd.getAgentCount(); ++i) {
+      const dtCrowdAgent* ag = detourCrowd.getAgent(i);
+      n += ag->active && ag->state == DT_CROWDAGENT_STATE_WALKING &&
+           (!moving || dtVlenSqr(ag->vel) > 0.01f);
+    }
+    return n;
+  };
+  if (count(false) != agents) return state.SkipWithError("not every agent is on the mesh");
+  if (count(true) < agents * 3 / 4) return state.SkipWithError("most agents stand still");
 
   dtAllocSetCustom(CountedDetourAlloc, DetourFree);
   long allocations = 0;
   long frames = 0;
+  long walkers = 0;
   for (auto _ : state) {
     const long before = g_allocations.load(std::memory_order_relaxed);
-    nav.Step(1.0f / 60.0f);
+    step();
     allocations += g_allocations.load(std::memory_order_relaxed) - before;
     if (++frames % 60 == 0) {
       state.PauseTiming();
-      for (lc::NavMeshAgent* a : crowd)
-        if (a->remainingDistance() <= 1.0f) a->SetDestination(meshPoint(converge));
+      walkers += count(true);
+      // Those near their goal or stopped short of it (a goal on a box top is out of reach) get
+      // a new one, by the same rule for both steps.
+      const std::vector<lc::NavMeshAgent*>& slots = nav.impl().slots;
+      for (int i = 0; i < detourCrowd.getAgentCount(); ++i) {
+        const dtCrowdAgent* ag = detourCrowd.getAgent(i);
+        if (ag->active && slots[static_cast<std::size_t>(i)] &&
+            (dtVdist2D(ag->npos, ag->targetPos) <= 1.0f || dtVlenSqr(ag->vel) <= 0.01f))
+          slots[static_cast<std::size_t>(i)]->SetDestination(meshPoint(converge));
+      }
       state.ResumeTiming();
     }
   }
   dtAllocSetCustom(nullptr, nullptr);
+  if (frames >= 60) state.counters["moving"] = static_cast<double>(walkers) / (frames / 60);
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-  state.SetLabel(std::string(detour ? "detour-defaults" : "tuned") +
+  state.SetLabel(std::string(stock ? "detour-update" : detour ? "detour-defaults" : "tuned") +
                  (converge ? "/converging" : "/spread"));
 }
-BENCHMARK(BM_CrowdStep)->ArgsProduct({{20, 200}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdStep)->ArgsProduct({{20, 200}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

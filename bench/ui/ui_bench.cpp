@@ -101,17 +101,27 @@ struct Scene {
   UiSystem ui;
 };
 
+// A frame in which one element's size changed (a gauge growing), so the pass walks the whole
+// HUD: an unchanged HUD takes the nothing-changed skip and measures nothing.
 void BM_HudLayout(benchmark::State& state) {
   Scene scene;
+  std::vector<RectTransform*> rects;
+  scene.world.FindObjectsOfType(rects);
+  RectTransform* gauge = rects.empty() ? nullptr : rects.back();
+  if (!gauge) return state.SkipWithError("the HUD has no element");
   scene.ui.LayoutNow();
+  const std::uint64_t passesBefore = scene.ui.layoutPasses();
   long before = g_allocations.load();
   long frames = 0;
   for (auto _ : state) {
+    gauge->SetSizeDelta({frames % 2 == 0 ? -2.0f : 0.0f, 0});
     scene.ui.LayoutNow();
     ++frames;
   }
   state.counters["allocs/frame"] = double(g_allocations.load() - before) / double(frames);
   state.counters["elements"] = kElements;
+  if (scene.ui.layoutPasses() - passesBefore != static_cast<std::uint64_t>(frames))
+    state.SkipWithError("a frame took the nothing-changed skip: no layout pass was measured");
 }
 BENCHMARK(BM_HudLayout)->Unit(benchmark::kMicrosecond);
 

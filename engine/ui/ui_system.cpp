@@ -136,6 +136,7 @@ void UiSystem::NoteLayoutPass(const std::vector<Canvas*>& roots) {
   }
   laidOutElements_ = ui::RectTransformList::Changes();
   ui::RectTransformList::Note();
+  ++layoutPasses_;
 }
 
 void UiSystem::OnInput() {

@@ -33,6 +33,8 @@ class UiSystem final : public EngineSystem {
 
   // Places every root canvas over the screen and keeps each element's anchoredPosition.
   void LayoutNow();
+  // Passes that walked the elements (not skipped as unchanged) since this system was made.
+  std::uint64_t layoutPasses() const { return layoutPasses_; }
   // Root canvases that are active and enabled, back to front.
   const std::vector<Canvas*>& rootCanvases();
   // The topmost raycast target under a screen point (canvas groups that block no raycasts are
@@ -67,6 +69,7 @@ class UiSystem final : public EngineSystem {
   std::uint64_t laidOutElements_ = 0;  // ui::RectTransformList's changes then
   int laidOutScreenWidth_ = 0;
   int laidOutScreenHeight_ = 0;
+  std::uint64_t layoutPasses_ = 0;
   ui::Overlay overlay_;
   Ref<EventSystem> eventSystem_;
 };
