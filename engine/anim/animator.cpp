@@ -62,6 +62,9 @@ void Animator::Reset() {
 
 void Animator::Awake() {
   if (controller.asset != bound_) Bind();
+  // The bones are found while the object is built (a pool makes its copies when the level
+  // loads), not at the first step of a copy handed out during play.
+  if (bound_ && !bound_->clips().empty()) ResolveBones();
 }
 
 void Animator::OnEnable() {

@@ -35,8 +35,9 @@ AIController::AIController() {
   hits_.reserve(16);
   overlaps_.reserve(32);
   spots_.reserve(32);
-  renderers_.reserve(32);
-  gatherScratch_.reserve(32);
+  // A humanoid body with its guns and floor markers has about fifty renderers.
+  renderers_.reserve(64);
+  gatherScratch_.reserve(64);
 }
 
 void AIController::Reflect(TypeBuilder<AIController>& t) {

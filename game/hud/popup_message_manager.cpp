@@ -1,5 +1,7 @@
 #include "game/hud/popup_message_manager.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/anim/animation.h"

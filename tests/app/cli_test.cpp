@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_folder.h"
+
 namespace {
 
 struct Result {
@@ -176,7 +178,8 @@ namespace {
 TEST(Cli, ShowcaseScreenshotShowsTheSceneAndItsCanvas) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no display needed: Mesa draws in software
   setenv("ALSOFT_DRIVERS", "null", 0);
-  const auto shot = std::filesystem::temp_directory_path() / "lc-cli-showcase.png";
+  const lc::test::TestFolder folder("lc-cli");
+  const auto shot = folder.path() / "showcase.png";
   std::filesystem::remove(shot);
   Result r =
       RunLastCall("--scene Showcase --screenshot '" + shot.string() + "' --screenshot-frame 20");

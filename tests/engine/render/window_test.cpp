@@ -12,6 +12,7 @@
 #include "engine/render/screenshot_command.h"
 #include "engine/render/sprite_renderer.h"
 #include "tests/engine/render/gl_test_window.h"
+#include "tests/support/test_folder.h"
 
 namespace lc {
 namespace {
@@ -180,7 +181,8 @@ TEST_F(WindowTest, ScreenshotsAreWrittenAsPng) {
   Open(200, 100);
   MakeCamera().backgroundColor = {0, 0, 1, 1};
   Unlit(PrimitiveMesh::Box, {0, 0, 3}, {1, 0, 0, 1});
-  const auto file = std::filesystem::temp_directory_path() / "lc_render_shot.png";
+  const test::TestFolder folder("lc_render");
+  const auto file = folder.path() / "shot.png";
   std::filesystem::remove(file);
   std::string error;
   EXPECT_FALSE(window_->CaptureScreenshot(file, error));  // nothing drawn yet
@@ -209,7 +211,8 @@ TEST_F(WindowTest, TheAutomationScreenshotCommandWritesTheLastFrame) {
   Open(64, 32);
   MakeCamera();
   Frame();
-  const auto file = std::filesystem::temp_directory_path() / "lc_render_command.png";
+  const test::TestFolder folder("lc_render");
+  const auto file = folder.path() / "command.png";
   std::filesystem::remove(file);
   nlohmann::json answer;
   std::string error;
@@ -236,7 +239,8 @@ TEST_F(WindowTest, RunWritesTheAskedFrameAndStops) {
   o.fitToDisplay = false;
   o.hidden = true;
   o.fixedDeltaTime = 0.25f;
-  o.screenshotFile = std::filesystem::temp_directory_path() / "lc_render_run.png";
+  const test::TestFolder folder("lc_render");
+  o.screenshotFile = folder.path() / "run.png";
   o.screenshotFrame = 3;
   std::filesystem::remove(o.screenshotFile);
   std::string error;
@@ -277,9 +281,8 @@ TEST_F(WindowTest, WindowEventsReachListenersAndTheRunner) {
   o.fitToDisplay = false;
   o.hidden = true;
   o.fixedDeltaTime = 1.0f / 60;
-  o.screenshotDir = std::filesystem::temp_directory_path() / "lc_render_f12";
-  std::filesystem::remove_all(o.screenshotDir);
-  std::filesystem::create_directories(o.screenshotDir);
+  const test::TestFolder folder("lc_render");
+  o.screenshotDir = folder.path();
   std::string error;
   ASSERT_TRUE(window_->Open(o, error)) << error;
   MakeCamera();
@@ -319,7 +322,6 @@ TEST_F(WindowTest, WindowEventsReachListenersAndTheRunner) {
   SDL_PushEvent(&e);
   EXPECT_EQ(window_->Run(), 0);
   EXPECT_TRUE(window_->quitRequested());
-  std::filesystem::remove_all(o.screenshotDir);
 }
 
 TEST(WindowWithoutDisplayTest, SaysSoInOneLine) {

@@ -8,6 +8,7 @@
 #include "engine/input/gamepad.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/navigation_scope.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace lc::test {
@@ -160,6 +161,23 @@ TEST_F(NavigationTest, TheButtonTintsItsGraphicForHoverSelectionAndPress) {
   Frame();
   EXPECT_GT(image->tint.r, hovered.r);  // the press selected it
   EXPECT_EQ(clicks, std::vector<std::string>{"Bottom"});
+}
+
+TEST_F(NavigationTest, BackPressesTheBackButtonOfTheLeadingPanelOnly) {
+  auto& menu = canvas->AddComponent<NavigationScope>();
+  menu.backButton = Object("TopLeft").GetComponent<Button>();
+  GameObject& page = world.CreateObject("Page");
+  auto& over = page.AddComponent<NavigationScope>();
+  over.backButton = Object("Bottom").GetComponent<Button>();
+  over.priority = 1;
+  Key("Escape");
+  EXPECT_EQ(clicks, std::vector<std::string>{"Bottom"});
+  page.SetActive(false);  // the page closed: the panel under it has back again
+  PadButton("b");
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Bottom", "TopLeft"}));
+  canvas->GetComponent<NavigationScope>()->backButton.Reset();
+  Key("Escape");  // a panel without a back button leaves back alone
+  EXPECT_EQ(clicks.size(), 2u);
 }
 
 }  // namespace
