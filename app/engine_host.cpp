@@ -105,11 +105,11 @@ bool EngineHost::Start(const HostOptions& options, std::string& error) {
   GiveBackTutorialSettings(impl_->save->prefs());
   impl_->platform = std::make_unique<platform::PlatformServices>(impl_->save.get());
   // Said once when saving stops working (the log line is the database's own), not per frame.
-  impl_->save->database().SetWriteListener([platform =
-                                                impl_->platform.get()](const std::string& problem) {
-    if (!problem.empty())
-      platform->ShowToast("Progress is not being saved: " + problem, Time::realtimeSinceStartup());
-  });
+  impl_->save->database().SetWriteListener(
+      [platform = impl_->platform.get()](const std::string& problem) {
+        if (!problem.empty())
+          platform->ShowToast("Progress not saved: " + problem, Time::realtimeSinceStartup());
+      });
   impl_->localization = std::make_unique<LocalizationService>(content, &impl_->save->prefs());
   if (const auto services = content / "config" / "services.json";
       std::filesystem::exists(services)) {

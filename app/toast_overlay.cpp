@@ -17,7 +17,7 @@ void ToastOverlay::OnDraw() {
   if (text.empty()) return;
   const Screen& screen = Screen::Current();
   const float scale = std::min(screen.width, screen.height) / 540.0f;
-  const float w = screen.width * 0.8f, h = 64 * scale;
+  const float w = screen.width * 0.8f, h = 96 * scale;  // room for three wrapped lines
   const ui::Rect box{(screen.width - w) / 2, screen.height * 0.12f, w, h};
   ui::Overlay& overlay = ui::Overlay::Current();
   overlay.DrawRect(box, Vec4(0.05f, 0.05f, 0.08f, 0.85f));

@@ -275,7 +275,8 @@ struct SaveDatabase::Impl {
   Connection db;
   Durability synchronous = Durability::Full;  // what the connection is set to now
   std::string deviceId;
-  std::string writeProblem;  // why writes fail, while they do
+  std::string writeProblem;   // why writes fail, while they do
+  std::string writeHeadline;  // its short form
   std::function<void(const std::string&)> writeListener;
   // Prepared once: the event log opens a transaction in every frame that has events, and
   // parsing the SQL each time allocates.
@@ -397,6 +398,7 @@ void SaveDatabase::NoteWriteFailed(int rc) {
       impl_->file, {rc, sqlite3_system_errno(Handle()), detail::ErrorText(Handle())});
   const bool first = impl_->writeProblem.empty();
   impl_->writeProblem = std::move(problem.full);
+  impl_->writeHeadline = problem.headline;
   if (!first) return;  // still failing: said once already
   log::Error(
       "save database: a write failed: {}; changes are kept for this run and written when "
@@ -425,6 +427,9 @@ const std::string& SaveDatabase::writeProblem() const {
 
 void SaveDatabase::SetWriteListener(std::function<void(const std::string&)> listener) {
   impl_->writeListener = std::move(listener);
+  // Writes that failed before anyone listened (while the stores were being made) still count.
+  if (impl_->writeListener && !impl_->writeProblem.empty())
+    impl_->writeListener(impl_->writeHeadline);
 }
 
 std::string SaveDatabase::DeviceUniqueIdentifier() {

@@ -57,8 +57,8 @@ class SaveDatabase {
   // works again (logged once too).
   bool writeFailing() const;
   const std::string& writeProblem() const;
-  // Called with the problem's short form (no paths, for a toast) when writes start failing and
-  // with "" when they work again.
+  // Called with the problem's short form (no paths, for a toast) when writes start failing (at
+  // once when they already do) and with "" when they work again.
   void SetWriteListener(std::function<void(const std::string& problem)> listener);
 
   // 32 lowercase hex characters, made from std::random_device on first use and kept in the file,

@@ -113,7 +113,7 @@ TEST_F(CliBadInputTest, AFileSizeLimitIsAFailedSaveSaidOnceNotAKilledGame) {
     return n;
   };
   EXPECT_EQ(count("save database: a write failed"), 1u) << r.log;
-  EXPECT_EQ(count("toast: Progress is not being saved: the file-size limit was reached"), 1u)
+  EXPECT_EQ(count("toast: Progress not saved: the file-size limit was reached"), 1u)
       << r.log;
 }
 

@@ -78,6 +78,12 @@ TEST(FailedWriteTest, ALockedSaveRefusesWritesSaysSoOnceAndTakesThemWhenFree) {
     EXPECT_EQ(LogLinesSince(since, "save database: a write failed"), 1u);
     EXPECT_LE(log::Since(since).size(), 3u) << "no line per frame";
 
+    std::vector<std::string> late;
+    db->SetWriteListener([&](const std::string& problem) { late.push_back(problem); });
+    EXPECT_EQ(late, told) << "a listener that comes later hears of the failure at once";
+    db->SetWriteListener([&](const std::string& problem) { told.push_back(problem); });
+    told.pop_back();
+
     other.Release();
     EXPECT_TRUE(prefs.RetryUnsaved());
     EXPECT_TRUE(events.Flush());
@@ -123,7 +129,26 @@ TEST(FailedWriteTest, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProcess) {
   EXPECT_FALSE(prefs.HasKey("big"));
 }
 
-TEST(FailedWriteTest, AnOpenThatCannotWriteSaysWhichMachineProblem) {
+TEST(FailedWriteTest, NoRoomAtTheStartIsAnOpenErrorThatSaysSo) {
+  TempDir dir;
+  const pid_t child = ::fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1024, 1024};  // not even the first page of a fresh save fits
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(12);
+    SaveDatabase::OpenResult opened = SaveDatabase::Open(dir.path());
+    if (opened) ::_exit(13);
+    if (opened.recovered) ::_exit(14);  // a machine problem never moves the file aside
+    ::_exit(opened.error.find("file-size limit") != std::string::npos ? 0 : 15);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "see the _exit codes in the child";
+}
+
+TEST(FailedWriteTest, ASaveFileThatIsAFolderIsNamedAsOneAndLeftAlone) {
   TempDir dir;
   std::filesystem::create_directories(dir.SaveFile());
   SaveDatabase::OpenResult folder = SaveDatabase::Open(dir.path());
@@ -132,8 +157,11 @@ TEST(FailedWriteTest, AnOpenThatCannotWriteSaysWhichMachineProblem) {
             std::string::npos)
       << folder.error;
   EXPECT_TRUE(std::filesystem::is_directory(dir.SaveFile())) << "nothing is moved or deleted";
+}
 
+TEST(FailedWriteTest, AReadOnlyDataFolderIsNamedAsOne) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+  TempDir dir;
   const auto readOnly = dir.path() / "read-only";
   std::filesystem::create_directories(readOnly);
   std::filesystem::permissions(
