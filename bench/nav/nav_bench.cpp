@@ -189,7 +189,9 @@ void BM_CrowdStep(benchmark::State& state) {
   dtAllocSetCustom(nullptr, nullptr);
   if (frames >= 60) state.counters["moving"] = static_cast<double>(walkers) / (frames / 60);
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-  state.SetLabel(std::string(stock ? "detour-update" : detour ? "detour-defaults" : "tuned") +
+  state.SetLabel(std::string(stock    ? "detour-update"
+                             : detour ? "detour-defaults"
+                                      : "tuned") +
                  (converge ? "/converging" : "/spread"));
 }
 BENCHMARK(BM_CrowdStep)->ArgsProduct({{20, 200}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 // Ray casts, overlaps and sweeps. Rays and overlaps take their candidates from the query index
 // (the static colliders' trees, and a grid of their footprints that rays cross cell by cell) and
-// from the few moving objects one by one; the primitive shapes are then tested exactly here (faster
+// from the moving objects, one by one while they are few and from their own grid (MoverGrid) in a
+// crowd; the primitive shapes are then tested exactly here (faster
 // and more precise than the generic convex cast), meshes by Bullet's triangle ray test.
 #include <algorithm>
 #include <cmath>
@@ -423,6 +424,15 @@ void WorldImpl::RefreshMovers() {
   moversChanged_ = false;
   movers_.clear();
   ForEachMovingObject([&](const btCollisionObject* o) { movers_.push_back(o); });
+  if (!UseMoverGrid()) return;
+  moverGrid_.Reset(movers_.size());
+  for (std::size_t i = 0; i < movers_.size(); ++i) {
+    // Ours to mark: the objects of this world's colliders and bodies.
+    auto* o = const_cast<btCollisionObject*>(movers_[i]);
+    o->setUserIndex3(static_cast<int>(i));
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    moverGrid_.Place(static_cast<int>(i), proxy->m_aabbMin, proxy->m_aabbMax);
+  }
 }
 
 // Bullet's own ray walk visits every box along the whole ray in tree order. This one goes
@@ -576,9 +586,18 @@ void WorldImpl::RayTraverse(Collector& collector) {
   walkTree(queryIndex_.solids());
   if (collector.wantsTriggers()) walkTree(queryIndex_.triggers());
   RefreshMovers();
-  for (const btCollisionObject* o : movers_) {
+  const auto mover = [&](const btCollisionObject* o) {
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (slab.Touches(proxy->m_aabbMin, proxy->m_aabbMax)) collector.Object(o);
+  };
+  // Along the segment's cells the candidates are those of the list whose boxes the segment can
+  // meet, in list order: the same hits, found the same way.
+  const btVector3 from(slab.origin[0], slab.origin[1], slab.origin[2]);
+  const btVector3 to = from + btVector3(slab.along[0], slab.along[1], slab.along[2]);
+  if (UseMoverGrid() && moverGrid_.Along(from, to, moverScratch_)) {
+    for (const int slot : moverScratch_) mover(movers_[static_cast<std::size_t>(slot)]);
+  } else {
+    for (const btCollisionObject* o : movers_) mover(o);
   }
 }
 
@@ -669,9 +688,14 @@ int WorldImpl::OverlapWith(const btConvexShape& shape, const btTransform& pose, 
   if (q == QueryTriggers::Collide && queryIndex_.triggers().MayHold(mask))
     ForEachInBox(queryIndex_.triggers(), aabbMin, aabbMax, visit);
   RefreshMovers();
-  for (const btCollisionObject* o : movers_) {
+  const auto mover = [&](const btCollisionObject* o) {
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (BoxesTouch(proxy->m_aabbMin, proxy->m_aabbMax, aabbMin, aabbMax)) visit(o);
+  };
+  if (UseMoverGrid() && moverGrid_.Near(aabbMin, aabbMax, moverScratch_)) {
+    for (const int slot : moverScratch_) mover(movers_[static_cast<std::size_t>(slot)]);
+  } else {
+    for (const btCollisionObject* o : movers_) mover(o);
   }
   SortOverlaps(overlaps_);
   return static_cast<int>(overlaps_.size());

@@ -132,6 +132,21 @@ void WarmIslandBodies(btSimulationIslandManager& islands, btCollisionDispatcher&
   objects.resize(0);
 }
 
+// Bullet's broadphase, telling the world of every box it is given, so the grid of the moving
+// objects follows the step's re-bounding and every single re-bound.
+class NotifyingBroadphase final : public btDbvtBroadphase {
+ public:
+  explicit NotifyingBroadphase(const WorldImpl& world) : world_(world) {}
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override {
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    world_.MoverBoundsChanged(*proxy);
+  }
+
+ private:
+  const WorldImpl& world_;
+};
+
 }  // namespace
 
 WorldImpl::WorldImpl() {
@@ -140,7 +155,7 @@ WorldImpl::WorldImpl() {
   dispatcher_ = std::make_unique<PairDispatcher>(config_.get(), *this);
   dispatcher_->setNearCallback(&WorldImpl::NearCallback);
   capsuleBox_.RegisterWith(*dispatcher_);
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  broadphase_ = std::make_unique<NotifyingBroadphase>(*this);
   WarmPairCache(*broadphase_->getOverlappingPairCache(), dispatcher_.get());
   solver_ = std::make_unique<ReservedSolver>();
   world_ = std::make_unique<SteppingWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -166,6 +181,7 @@ WorldImpl::WorldImpl() {
   colliders_.reserve(1024);
   bodies_.reserve(512);
   movers_.reserve(512);
+  moverScratch_.reserve(512);
   rebuilds_.reserve(64);
   contacts_.reserve(1024);
   nextContacts_.reserve(1024);
@@ -596,6 +612,20 @@ void WorldImpl::RefreshBounds(btCollisionObject& o) const {
   btBroadphaseProxy& proxy = *o.getBroadphaseHandle();
   proxy.m_aabbMin = min;
   proxy.m_aabbMax = max;
+  MoverBoundsChanged(proxy);
+}
+
+void WorldImpl::MoverBoundsChanged(const btBroadphaseProxy& proxy) const {
+  // The list is made again (and every mover filed) before the next query after it changed.
+  if (moversChanged_ || !UseMoverGrid()) return;
+  const auto* o = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+  const int slot = o ? o->getUserIndex3() : -1;
+  // The index is the object's place in the list when it was made; an object that left since
+  // keeps a stale one.
+  if (slot < 0 || static_cast<std::size_t>(slot) >= movers_.size() ||
+      movers_[static_cast<std::size_t>(slot)] != o)
+    return;
+  moverGrid_.Place(slot, proxy.m_aabbMin, proxy.m_aabbMax);
 }
 
 void WorldImpl::PlaceFollower(ColliderState& s) {

@@ -23,6 +23,7 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/internal/allocation_hooks.h"
 #include "engine/physics/internal/capsule_box_algorithm.h"
+#include "engine/physics/internal/mover_grid.h"
 #include "engine/physics/internal/query_index.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -292,6 +293,20 @@ class WorldImpl {
   std::vector<const btCollisionObject*> movers_;
   bool moversChanged_ = true;
   void RefreshMovers();
+  // The same objects by where they stand, for the queries once there are enough of them that
+  // the list is the slower way (the answers are the same either way). Kept up to date by every
+  // change of a mover's broadphase box: Bullet's (the broadphase tells, see MoverBoundsChanged)
+  // and RefreshBounds. `moverScratch_` holds a query's candidates.
+  static constexpr std::size_t kMoverGridMinimum = 48;
+  mutable MoverGrid moverGrid_;
+  std::vector<int> moverScratch_;
+  bool UseMoverGrid() const { return movers_.size() >= kMoverGridMinimum; }
+
+ public:
+  // A broadphase box changed: a mover's is filed again.
+  void MoverBoundsChanged(const btBroadphaseProxy& proxy) const;
+
+ private:
   static constexpr int kTreeRebuildDelay = 3;  // steps
   int treeRebuildIn_ = 0;
 };

@@ -363,7 +363,8 @@ TEST_F(PhysicsTest, BoundsFollowTheTransform) {
 
 // A furnished floor of static boxes (some turned, some triggers, on three layers), spheres and
 // moving capsule bodies, and seeded rays of every kind -- straight down (some a hair inside a
-// box's face), level, and any way -- against every collider tested on its own here.
+// box's face), level, and any way -- against every collider tested on its own here. A crowd of
+// bodies (`bodies`) takes the queries' grid of moving objects instead of their list.
 class RandomRays : public PhysicsTest {
  protected:
   struct Shape {
@@ -372,7 +373,7 @@ class RandomRays : public PhysicsTest {
     Vec3 half;  // box: half extents; sphere, capsule: x = radius, capsule: y = half height
   };
 
-  RandomRays() {
+  explicit RandomRays(int bodies = 6) {
     std::mt19937 rng(11);
     auto grid = [&](int lo, int hi) {  // quarter metres, so faces sit on exact floats
       return static_cast<float>(std::uniform_int_distribution<int>(lo, hi)(rng)) * 0.25f;
@@ -394,7 +395,7 @@ class RandomRays : public PhysicsTest {
     for (int i = 0; i < 8; ++i)
       Add(Sphere("Ball" + std::to_string(i), {grid(-36, 36), grid(1, 8), grid(-36, 36)}, grid(1, 4),
                  layers[pick(3)]));
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < bodies; ++i) {
       GameObject& go =
           Object("Body" + std::to_string(i), {grid(-32, 32), 1, grid(-32, 32)}, layers[pick(3)]);
       auto& body = go.AddComponent<Rigidbody>();
@@ -498,7 +499,7 @@ class RandomRays : public PhysicsTest {
     EXPECT_EQ(found, nearest != nullptr) << (found ? hit.gameObject()->name() : "");
     if (found && nearest) {
       // The rays that never end keep fewer digits of the distance.
-      EXPECT_NEAR(hit.distance, nearestT * length, 1e-4f * std::max(1.0f, length / 200));
+      EXPECT_NEAR(hit.distance, nearestT * length, tolerance_ * std::max(1.0f, length / 200));
       // Two surfaces within a rounding of each other may come either way.
       if (secondT - nearestT > 1e-5f) {
         EXPECT_EQ(hit.collider, nearest->collider) << hit.gameObject()->name();
@@ -530,6 +531,7 @@ class RandomRays : public PhysicsTest {
 
   std::vector<Shape> shapes_;
   std::vector<Collider*> bodies_;
+  float tolerance_ = 1e-4f;  // metres of hit distance, the tests' own arithmetic included
 };
 
 TEST_F(RandomRays, FindWhatEveryColliderTestedOnItsOwnFinds) {
@@ -627,6 +629,103 @@ TEST_F(RandomRays, AcrossTheLevelFindWhatEveryColliderTestedOnItsOwnFinds) {
     MoveScenery();
   }
   EXPECT_GT(hits, 300);
+}
+
+// 160 bodies, half of them with a trigger riding along: every query takes its moving
+// candidates from the grid. Rays and spheres must find what each collider tested on its own
+// finds, while the crowd walks across cells between steps and is teleported.
+class CrowdedRandomRays : public RandomRays {
+ protected:
+  // The tests' own capsule arithmetic far from the origin is good to a little over 0.1 mm.
+  CrowdedRandomRays() : RandomRays(160) { tolerance_ = 2e-4f; }
+
+  // How far `p` lies outside the shape (negative inside a sphere or a capsule, 0 in a box).
+  static float Outside(const Shape& s, const Vec3& p) {
+    const Transform& t = s.collider->transform();
+    const Vec3 local = glm::transpose(glm::mat3_cast(t.rotation())) * (p - t.position());
+    switch (s.kind) {
+      case ColliderShape::Box:
+        return glm::length(local - glm::clamp(local, -s.half, s.half));
+      case ColliderShape::Sphere:
+        return glm::length(local) - s.half.x;
+      default: {
+        const Vec3 axis(0, std::clamp(local.y, -s.half.y, s.half.y), 0);
+        return glm::length(local - axis) - s.half.x;
+      }
+    }
+  }
+
+  void CheckSphere(const Vec3& c, float r, std::uint32_t mask, QueryTriggers q) {
+    std::vector<const Collider*> expected, unsure;
+    for (const Shape& s : shapes_) {
+      if (!Wanted(*s.collider, mask, q)) continue;
+      // A box's edges and corners are rounded by its margin (up to 4 cm) as collisions see it.
+      const float rounding = s.kind == ColliderShape::Box ? 0.04f : 1e-3f;
+      const float gap = Outside(s, c) - r;
+      if (std::fabs(gap) < rounding)
+        unsure.push_back(s.collider);
+      else if (gap < 0)
+        expected.push_back(s.collider);
+    }
+    std::vector<Collider*> out;
+    Physics::OverlapSphere(c, r, out, mask, q);
+    std::vector<const Collider*> got;
+    for (const Collider* g : out)
+      if (std::find(unsure.begin(), unsure.end(), g) == unsure.end()) got.push_back(g);
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+  }
+};
+
+TEST_F(CrowdedRandomRays, RaysAndSpheresFindWhatEveryColliderTestedOnItsOwnFinds) {
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<float> u(-1, 1);
+  const std::uint32_t masks[] = {~0u, Bit(kA), ~Bit(kB), Bit(0) | Bit(kB)};
+  int hits = 0;
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int i = 0; i < 400; ++i) {
+      const Transform& body = bodies_[static_cast<std::size_t>(i) % bodies_.size()]->transform();
+      Vec3 origin(u(rng) * 10, 0.2f + (u(rng) + 1) * 1.5f, u(rng) * 10), dir;
+      float length = 2 + (u(rng) + 1) * 6;
+      switch (i % 4) {
+        case 0:  // the ground probe beside a body
+          origin = body.position() + Vec3(u(rng) * 0.6f, 1.5f, u(rng) * 0.6f);
+          dir = Vec3(0, -1, 0);
+          length = 4;
+          break;
+        case 1: {  // a sight line to a body, from across the floor
+          const Vec3 line = body.position() + Vec3(0, 0.5f, 0) - origin;
+          dir = glm::normalize(line);
+          length = glm::length(line) + 1;
+          break;
+        }
+        case 2:  // across the whole level and past it
+          dir = glm::normalize(Vec3(u(rng), u(rng) * 0.2f, u(rng)));
+          length = i % 8 == 2 ? 1e4f : 60;
+          break;
+        default:
+          dir = glm::normalize(Vec3(u(rng), u(rng), u(rng)));
+      }
+      const std::uint32_t mask = masks[i % 4];
+      const QueryTriggers q = (i / 4) % 2 ? QueryTriggers::Collide : QueryTriggers::Ignore;
+      SCOPED_TRACE("pass " + std::to_string(pass) + " query " + std::to_string(i));
+      if (Check(origin, dir, length, mask, q)) ++hits;
+      // The cover search's small sphere by a body, and now and then one over half the floor.
+      const Vec3 c = i % 5 == 4 ? Vec3(u(rng) * 8, 1, u(rng) * 8)
+                                : body.position() + Vec3(u(rng), u(rng), u(rng)) * 0.8f;
+      CheckSphere(c, i % 5 == 4 ? 6.0f : 0.6f, mask, q);
+    }
+    // The crowd walks a few cells' worth (the grid refiles it on the step), then a third of
+    // the scenery and bodies is moved between steps.
+    for (Collider* b : bodies_) {
+      Transform& t = b->transform();
+      t.SetPosition(t.position() + Vec3(2.5f * u(rng), 0, 2.5f * u(rng)));
+    }
+    Step();
+    MoveScenery();
+  }
+  EXPECT_GT(hits, 600);
 }
 
 TEST_F(PhysicsTest, DefaultRaycastLayersLeaveOutIgnoreRaycast) {
