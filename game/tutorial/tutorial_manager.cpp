@@ -268,6 +268,19 @@ void TutorialManager::GatherEnemyPanels() {
   }
 }
 
+void TutorialManager::HoldTime(bool held) {
+  timeHeld_ = held;
+  Time::SetTimeScale(held ? kHeldTimeScale : 1);
+}
+
+void TutorialManager::Update() {
+  // A pause in the middle of a held lesson (the pause button, the window losing focus) gives
+  // the game back its full speed when it ends; the lesson still holds it.
+  const GameManager* match = gameManager.Get();
+  if (timeHeld_ && !(match && match->IsPaused()) && Time::timeScale() != kHeldTimeScale)
+    Time::SetTimeScale(kHeldTimeScale);
+}
+
 void TutorialManager::LateUpdate() {
   if (!enemy) return;
   for (const EnemyPanel& p : enemyPanels_) PlacePanelOnEnemy(p);
@@ -535,7 +548,7 @@ void TutorialManager::StartEnemyAimIntro() {
 
 void TutorialManager::StartEnemyAimOutro() {
   Show(pursuitPanel, false);
-  Time::SetTimeScale(kHeldTimeScale);
+  HoldTime(true);
   Show(enemyAimPanel, true);
   PlayCriticalSound();
 }
@@ -544,20 +557,20 @@ void TutorialManager::StartEnemyKillIntro() {
   Show(enemyAimPanel, false);
   Show(killPanel, true);
   TurnShootingOn();
-  Time::SetTimeScale(1);
+  HoldTime(false);
   PlayCriticalSound();
 }
 
 void TutorialManager::StartEnemyFeedbackIntro() {
   Show(killPanel, false);
   TurnShootingOff();
-  Time::SetTimeScale(kHeldTimeScale);
+  HoldTime(true);
   Show(symbolPanel, true);
   PlayCriticalSound();
 }
 
 void TutorialManager::StartScoreIntro() {
-  Time::SetTimeScale(1);
+  HoldTime(false);
   Show(symbolPanel, false);
   Show(scorePanel, true);
   PlayCriticalSound();

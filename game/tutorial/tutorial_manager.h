@@ -107,6 +107,7 @@ class TutorialManager : public Behaviour {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void LateUpdate() override;
 
   static void Reflect(TypeBuilder<TutorialManager>& t);
@@ -130,8 +131,12 @@ class TutorialManager : public Behaviour {
   void GatherEnemyPanels();
   void PlacePanelOnEnemy(const EnemyPanel& p) const;
 
+  // Steps 19 and 21 hold the game at a hundredth of its speed, steps 20 and 22 let it go.
+  void HoldTime(bool held);
+
   Ref<GameObject> analyticsManager;
   std::array<EnemyPanel, 3> enemyPanels_;
+  bool timeHeld_ = false;
 };
 
 }  // namespace lc

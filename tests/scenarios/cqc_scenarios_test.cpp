@@ -19,21 +19,6 @@ namespace {
 
 constexpr int kFps = 60;
 
-// A kill's worth before the combo: the victim's type adds to the gun's reward, a critical blow
-// adds half, the rank multiplies.
-int KillReward(const std::string& type, const std::string& rank, int gunReward, bool critical) {
-  const std::map<std::string, int> extra{
-      {"Thug", 0}, {"Henchman", 200}, {"Bodyguard", 450}, {"Officer", 550}, {"Soldier", 600}};
-  const std::map<std::string, float> factor{{"Private", 1.0f},
-                                            {"Specialist", 1.2f},
-                                            {"Corporal", 1.3f},
-                                            {"Sergeant", 1.35f},
-                                            {"Veteran", 1.4f}};
-  float r = static_cast<float>(gunReward + extra.at(type));
-  if (critical) r += r * 0.5f;
-  return static_cast<int>(std::trunc(r * factor.at(rank)));
-}
-
 class CQCScenario : public ScenarioFixture {
  protected:
   void SetUp() override {
@@ -44,31 +29,10 @@ class CQCScenario : public ScenarioFixture {
     LoadLevel();
     if (HasFatalFailure()) return;
     player_ = Player()["path"].get<std::string>();
-    Set(player_, "CharacterHealth", "MaxHealth", 1e9);
-    Set(player_, "CharacterHealth", "Health", 1e9);
-  }
-  void Set(const std::string& path, const char* component, const char* field, const Json& v) {
-    const Json a = Run(
-        {{"cmd", "set"}, {"path", path}, {"component", component}, {"field", field}, {"value", v}});
-    ASSERT_EQ(a["ok"], true) << a.dump();
-  }
-  Json Get(const std::string& path, const char* component, const char* field) {
-    const Json a =
-        Run({{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}});
-    EXPECT_EQ(a["ok"], true) << a.dump();
-    return a["value"];
+    MakePlayerUnkillable();
   }
   Json Call(const std::string& path, const char* component, const char* method) {
     return Run({{"cmd", "call"}, {"path", path}, {"component", component}, {"method", method}});
-  }
-  template <class F>
-  Json StepUntil(int maxFrames, F done) {
-    for (int i = 0; i < maxFrames; ++i) {
-      Step();
-      Json s = State();
-      if (done(s)) return s;
-    }
-    return nullptr;
   }
   // The first enemy that has had its first frame, put beside the player: the two bodies touch.
   // Returns the state in which the encounter has begun (null when it did not).
@@ -113,8 +77,6 @@ class CQCScenario : public ScenarioFixture {
   std::string Rifle() {
     return player_ + "/Body/Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand/Rifle";
   }
-
-  std::string player_;
   std::string cqc_ = "/PortraitHUD/CQC";
   Json enemy_;
 };
@@ -124,14 +86,14 @@ TEST_F(CQCScenario, TracingTheNodesInOrderWinsAndScoresOneCriticalKill) {
   const Json s = BringAnEnemyIn();
   ASSERT_TRUE(s.is_object()) << "no encounter began";
   EXPECT_NEAR(s["timeScale"].get<double>(), 0.01, 1e-6);
-  EXPECT_EQ(Get(player_, "CQCEntry", "inCQC"), true);
+  EXPECT_EQ(GetField(player_, "CQCEntry", "inCQC"), true);
   EXPECT_TRUE(Active(Panel()));
   EXPECT_FALSE(Active("/PortraitHUD/Analog Pad")) << "the match HUD is hidden";
   EXPECT_TRUE(Active("/PortraitHUD/PauseButton")) << "an encounter can be paused";
 
   const std::string enemy = enemy_["path"];
-  const Json nodes = Get(PlayArea(), "TouchCQC", "activeGameNodes");
-  const int skill = Get(enemy, "EnemyAttributes", "CombatSkill").get<int>();
+  const Json nodes = GetField(PlayArea(), "TouchCQC", "activeGameNodes");
+  const int skill = GetField(enemy, "EnemyAttributes", "CombatSkill").get<int>();
   ASSERT_EQ(static_cast<int>(nodes.size()), skill) << "one node per point of combat skill";
   Step(12);  // the panel opens
 
@@ -140,8 +102,8 @@ TEST_F(CQCScenario, TracingTheNodesInOrderWinsAndScoresOneCriticalKill) {
     Touch(1, i == 0 ? "began" : "moved", p[0].get<double>(), p[1].get<double>());
     Step();
   }
-  EXPECT_EQ(Get(PlayArea(), "TouchCQC", "progress").get<int>(), skill);
-  EXPECT_EQ(Get(Panel() + "/Countdown", "CQCTime", "challengeCompleted"), true);
+  EXPECT_EQ(GetField(PlayArea(), "TouchCQC", "progress").get<int>(), skill);
+  EXPECT_EQ(GetField(Panel() + "/Countdown", "CQCTime", "challengeCompleted"), true);
   const Json last = Position(nodes[nodes.size() - 1]);
   Touch(1, "ended", last[0].get<double>(), last[1].get<double>());
 
@@ -149,15 +111,15 @@ TEST_F(CQCScenario, TracingTheNodesInOrderWinsAndScoresOneCriticalKill) {
   ASSERT_TRUE(over.is_object()) << "the solved encounter did not end";
   EXPECT_FALSE(Active(Panel()));
   EXPECT_TRUE(Active("/PortraitHUD/Analog Pad"));
-  EXPECT_EQ(Get(player_, "CQCEntry", "inCQC"), false);
-  EXPECT_EQ(Get(player_, "CharacterMotor", "inCombat"), false);
+  EXPECT_EQ(GetField(player_, "CQCEntry", "inCQC"), false);
+  EXPECT_EQ(GetField(player_, "CharacterMotor", "inCombat"), false);
   for (const Json& e : over["enemies"])
     if (e["path"] == enemy) {
       EXPECT_EQ(e["alive"], false);
     }
   EXPECT_EQ(over["kills"], 1);
   const int gain = over["score"].get<int>() - scoreBefore;
-  const int gunReward = Get(Rifle(), "Gun", "killReward").get<int>();
+  const int gunReward = GetField(Rifle(), "Gun", "killReward").get<int>();
   EXPECT_EQ(gain, KillReward(enemy_["type"], enemy_["rank"], gunReward, true));
 
   // Half a second on, where a second end of the same encounter would have scored again.
@@ -169,13 +131,13 @@ TEST_F(CQCScenario, TracingTheNodesInOrderWinsAndScoresOneCriticalKill) {
 }
 
 TEST_F(CQCScenario, LettingTheCountdownRunOutFailsAndCostsARound) {
-  const int clipBefore = Get(Rifle(), "Gun", "Clip").get<int>();
+  const int clipBefore = GetField(Rifle(), "Gun", "Clip").get<int>();
   const Json s = BringAnEnemyIn();
   ASSERT_TRUE(s.is_object()) << "no encounter began";
   const std::string enemy = enemy_["path"];
-  const int counter = Get(enemy, "EnemyAttributes", "CounterSkill").get<int>();
+  const int counter = GetField(enemy, "EnemyAttributes", "CounterSkill").get<int>();
   ASSERT_GT(counter, 0);
-  EXPECT_EQ(Get(Panel() + "/Countdown", "Text", "text"), std::to_string(counter) + ".000")
+  EXPECT_EQ(GetField(Panel() + "/Countdown", "Text", "text"), std::to_string(counter) + ".000")
       << "the first frame shows the whole time";
 
   // Real seconds: the world runs a hundredth of them meanwhile.
@@ -183,23 +145,23 @@ TEST_F(CQCScenario, LettingTheCountdownRunOutFailsAndCostsARound) {
   EXPECT_NEAR(State()["timeScale"].get<double>(), 0.01, 1e-6) << "ended early";
   const Json over = StepUntil(20, [](const Json& s) { return s["timeScale"] == 1.0; });
   ASSERT_TRUE(over.is_object()) << "the countdown did not end the encounter";
-  EXPECT_EQ(Get(Rifle(), "Gun", "Clip").get<int>(), clipBefore - 1);
+  EXPECT_EQ(GetField(Rifle(), "Gun", "Clip").get<int>(), clipBefore - 1);
   EXPECT_EQ(over["player"]["combo"], 1);
   EXPECT_EQ(over["kills"], 1);
-  const int gunReward = Get(Rifle(), "Gun", "killReward").get<int>();
+  const int gunReward = GetField(Rifle(), "Gun", "killReward").get<int>();
   EXPECT_EQ(over["score"].get<int>(), KillReward(enemy_["type"], enemy_["rank"], gunReward, false));
-  EXPECT_EQ(Get(Panel() + "/Countdown", "CQCTime", "_miniGameTime"), -1);
+  EXPECT_EQ(GetField(Panel() + "/Countdown", "CQCTime", "_miniGameTime"), -1);
   EXPECT_FALSE(Active(Panel()));
 }
 
 TEST_F(CQCScenario, APauseInTheMiddleHoldsTheEncounterAndTheResumeGoesOnWithIt) {
   ASSERT_TRUE(BringAnEnemyIn().is_object()) << "no encounter began";
   Step(30);
-  const double left = Get(Panel() + "/Countdown", "CQCTime", "_miniGameTime").get<double>();
+  const double left = GetField(Panel() + "/Countdown", "CQCTime", "_miniGameTime").get<double>();
   ASSERT_GT(left, 0);
 
   const std::string bar = Panel() + "/TimeBar/Fill";
-  const double barBefore = Get(bar, "RectTransform", "anchorMax")[0].get<double>();
+  const double barBefore = GetField(bar, "RectTransform", "anchorMax")[0].get<double>();
   EXPECT_LT(barBefore, 1.0);
 
   engine_.world().SetApplicationFocus(false);  // the window loses focus
@@ -207,7 +169,7 @@ TEST_F(CQCScenario, APauseInTheMiddleHoldsTheEncounterAndTheResumeGoesOnWithIt) 
   Json s = State();
   EXPECT_EQ(s["paused"], true);
   EXPECT_EQ(s["timeScale"], 0.0);
-  EXPECT_EQ(Get(Panel() + "/Countdown", "CQCTime", "_miniGameTime").get<double>(), left)
+  EXPECT_EQ(GetField(Panel() + "/Countdown", "CQCTime", "_miniGameTime").get<double>(), left)
       << "the countdown ran while paused";
   EXPECT_TRUE(Active(Panel()));
   engine_.world().SetApplicationFocus(true);
@@ -220,24 +182,24 @@ TEST_F(CQCScenario, APauseInTheMiddleHoldsTheEncounterAndTheResumeGoesOnWithIt) 
   EXPECT_TRUE(Active(Panel()));
   EXPECT_FALSE(Active("/PortraitHUD/Analog Pad")) << "the resume showed the match HUD";
   Step(10);
-  EXPECT_LT(Get(bar, "RectTransform", "anchorMax")[0].get<double>(), barBefore)
+  EXPECT_LT(GetField(bar, "RectTransform", "anchorMax")[0].get<double>(), barBefore)
       << "the bar took the time left at the resume as its full length";
-  EXPECT_LT(Get(Panel() + "/Countdown", "CQCTime", "_miniGameTime").get<double>(), left);
-  EXPECT_EQ(Get(player_, "CQCEntry", "inCQC"), true);
+  EXPECT_LT(GetField(Panel() + "/Countdown", "CQCTime", "_miniGameTime").get<double>(), left);
+  EXPECT_EQ(GetField(player_, "CQCEntry", "inCQC"), true);
 }
 
 TEST_F(CQCScenario, GivingUpWithAnEmptyClipLeavesItEmptyAndEndsOnce) {
   ASSERT_TRUE(BringAnEnemyIn().is_object()) << "no encounter began";
-  Set(Rifle(), "Gun", "Clip", 0);
+  SetField(Rifle(), "Gun", "Clip", 0);
   const Json quit = Call(cqc_, "CQCControl", "EndCQCUnsuccessfully");  // the give-up button
   ASSERT_EQ(quit["ok"], true) << quit.dump();
-  EXPECT_EQ(Get(Rifle(), "Gun", "Clip"), 0);
+  EXPECT_EQ(GetField(Rifle(), "Gun", "Clip"), 0);
   Step();
   const Json s = State();
   EXPECT_EQ(s["timeScale"], 1.0);
   EXPECT_EQ(s["player"]["combo"], 1);
   const int score = s["score"].get<int>();
-  const int gunReward = Get(Rifle(), "Gun", "killReward").get<int>();
+  const int gunReward = GetField(Rifle(), "Gun", "killReward").get<int>();
   EXPECT_EQ(score, KillReward(enemy_["type"], enemy_["rank"], gunReward, false));
 
   ASSERT_EQ(Call(cqc_, "CQCControl", "EndCQCUnsuccessfully")["ok"], true);
@@ -249,14 +211,14 @@ TEST_F(CQCScenario, TheQuickStartPanelHoldsTheEncounterLikeThePause) {
   ASSERT_TRUE(BringAnEnemyIn().is_object()) << "no encounter began";
   Step(10);
   const std::string timer = Panel() + "/Countdown";
-  const double left = Get(timer, "CQCTime", "_miniGameTime").get<double>();
+  const double left = GetField(timer, "CQCTime", "_miniGameTime").get<double>();
   ASSERT_EQ(Call("/GameManager", "GameManager", "QuickstartCallback")["ok"], true);
   Step(3 * kFps);
-  EXPECT_EQ(Get(timer, "CQCTime", "_miniGameTime").get<double>(), left);
+  EXPECT_EQ(GetField(timer, "CQCTime", "_miniGameTime").get<double>(), left);
   ASSERT_EQ(Call("/GameManager", "GameManager", "QuickstartCallback")["ok"], true);
   Step(2);
   EXPECT_NEAR(State()["timeScale"].get<double>(), 0.01, 1e-6);
-  EXPECT_LT(Get(timer, "CQCTime", "_miniGameTime").get<double>(), left);
+  EXPECT_LT(GetField(timer, "CQCTime", "_miniGameTime").get<double>(), left);
 }
 
 TEST_F(CQCScenario, AnEnemyKilledDuringTheEncounterIsNotScoredAgainAtItsEnd) {

@@ -25,37 +25,7 @@ class FeedbackScenario : public ScenarioFixture {
     LoadLevel();
     if (HasFatalFailure()) return;
     player_ = Player()["path"].get<std::string>();
-    Unkillable();
-  }
-  void Unkillable() {
-    Set(player_, "CharacterHealth", "MaxHealth", 1e9);
-    Set(player_, "CharacterHealth", "Health", 1e9);
-  }
-  void Set(const std::string& path, const char* component, const char* field, const Json& v) {
-    const Json answer = Run(
-        {{"cmd", "set"}, {"path", path}, {"component", component}, {"field", field}, {"value", v}});
-    ASSERT_EQ(answer["ok"], true) << answer.dump();
-  }
-  Json Get(const std::string& path, const char* component, const char* field) {
-    const Json answer =
-        Run({{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}});
-    EXPECT_EQ(answer["ok"], true) << answer.dump();
-    return answer["value"];
-  }
-  template <class F>
-  Json StepUntil(int maxFrames, F done) {
-    for (int i = 0; i < maxFrames; ++i) {
-      Step();
-      Json s = State();
-      if (done(s)) return s;
-    }
-    return nullptr;
-  }
-  static std::vector<Json> Living(const Json& state) {
-    std::vector<Json> out;
-    for (const Json& e : state["enemies"])
-      if (e["alive"] == true) out.push_back(e);
-    return out;
+    MakePlayerUnkillable();
   }
   // Active objects whose name starts with `prefix` (pooled copies carry a number).
   std::vector<Json> ActiveCopies(const std::string& prefix, int count) {
@@ -88,8 +58,6 @@ class FeedbackScenario : public ScenarioFixture {
     return std::hypot(a[0].get<double>() - b[0].get<double>(),
                       a[1].get<double>() - b[1].get<double>());
   }
-
-  std::string player_;
 };
 
 TEST_F(FeedbackScenario, ATapKillShowsTheMarkerOverTheEnemyForHalfASecondWithItsSounds) {
@@ -133,7 +101,7 @@ TEST_F(FeedbackScenario, ATapKillShowsTheMarkerOverTheEnemyForHalfASecondWithIts
   const Json events = Run({{"cmd", "events"}});
   for (const Json& e : events["events"])
     if (e["name"] == "semiAutoShotHit") critical = e["data"]["critical"] == "True";
-  const Json color = Get(marker + "/Body/Skull", "Image", "color");
+  const Json color = GetField(marker + "/Body/Skull", "Image", "color");
   EXPECT_EQ(color[2].get<double>() < 0.5, critical) << color.dump();
   for (int frame = 0; frame < 20; ++frame) {
     const Json enemy = Run({{"cmd", "screen_point"}, {"path", path}})["point"];
@@ -208,10 +176,10 @@ TEST_F(FeedbackScenario, AReloadPlaysTheLeverSounds) {
   for (const Json& o : found["objects"])
     if (o["path"].get<std::string>().rfind(player_ + "/", 0) == 0) rifle = o["path"];
   ASSERT_FALSE(rifle.empty());
-  Set(rifle, "Gun", "Clip", 0);  // the controller reloads an empty gun itself
+  SetField(rifle, "Gun", "Clip", 0);  // the controller reloads an empty gun itself
   Step(10);
   EXPECT_EQ(Heard("EjectLeaver"), 1);
-  const double rechamber = Get(rifle, "Gun", "rechamberDelay").get<double>();
+  const double rechamber = GetField(rifle, "Gun", "rechamberDelay").get<double>();
   Step(static_cast<int>(rechamber * kFps) + 5);
   EXPECT_EQ(Heard("RechamberLeaver"), 1);
 }
@@ -292,12 +260,12 @@ TEST_F(FeedbackScenario, TheEnemiesLeftCounterCountsEnemiesThatCameWhileTheHudWa
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_EQ(Run({{"cmd", "load_scene"}, {"name", "Nightclub 1"}})["ok"], true);
   // The first enemies are due while the quick-start panel hides the HUD.
-  Set("/GameManager", "EnemySpawn", "generationCooldownMin", 0.2);
-  Set("/GameManager", "EnemySpawn", "generationCooldownMax", 0.2);
-  Set("/GameManager", "PrototypeEnemyDelay", "spawnDelay", 0);
+  SetField("/GameManager", "EnemySpawn", "generationCooldownMin", 0.2);
+  SetField("/GameManager", "EnemySpawn", "generationCooldownMax", 0.2);
+  SetField("/GameManager", "PrototypeEnemyDelay", "spawnDelay", 0);
   Step();
   player_ = Player()["path"].get<std::string>();
-  Unkillable();
+  MakePlayerUnkillable();
   ASSERT_EQ(Run({{"cmd", "call"},
                  {"path", "/GameManager"},
                  {"component", "GameManager"},
@@ -312,7 +280,7 @@ TEST_F(FeedbackScenario, TheEnemiesLeftCounterCountsEnemiesThatCameWhileTheHudWa
        {"component", "GameManager"},
        {"method", "QuickstartCallback"}});
 
-  const int total = Get("/GameMode", "GameMode", "enemyCount").get<int>();
+  const int total = GetField("/GameMode", "GameMode", "enemyCount").get<int>();
   const std::string count = "/PortraitHUD/EnemiesLeft/Count";
   int kills = 0;
   for (int frame = 0; frame < 60 * kFps && kills < total; ++frame) {
@@ -323,12 +291,13 @@ TEST_F(FeedbackScenario, TheEnemiesLeftCounterCountsEnemiesThatCameWhileTheHudWa
       ++kills;
       Step();
       if (kills < total) {
-        ASSERT_EQ(Get(count, "Text", "text"), std::to_string(total - kills)) << "kill " << kills;
+        ASSERT_EQ(GetField(count, "Text", "text"), std::to_string(total - kills))
+            << "kill " << kills;
       }
     }
   }
   ASSERT_EQ(kills, total);
-  EXPECT_EQ(Get(count, "Text", "text"), "1");
+  EXPECT_EQ(GetField(count, "Text", "text"), "1");
 }
 
 }  // namespace

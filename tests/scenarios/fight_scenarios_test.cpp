@@ -20,20 +20,6 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// What a kill is worth before the combo: the victim's type gives the base on top of the gun's
-// reward, its rank the factor, and a critical hit adds half.
-int KillReward(const std::string& type, const std::string& rank, int gunReward, bool critical) {
-  const std::map<std::string, int> extra{
-      {"Thug", 0}, {"Henchman", 200}, {"Bodyguard", 450}, {"Officer", 550}, {"Soldier", 600}};
-  const std::map<std::string, int> percent{{"Private", 100},
-                                           {"Specialist", 120},
-                                           {"Corporal", 130},
-                                           {"Sergeant", 135},
-                                           {"Veteran", 140}};
-  const int base = gunReward + extra.at(type);
-  return base * (critical ? 3 : 2) * percent.at(rank) / 200;
-}
-
 class FightScenario : public ScenarioFixture {
  protected:
   // The selection is stored before the level loads, as the match setup screen does.
@@ -45,42 +31,6 @@ class FightScenario : public ScenarioFixture {
     LoadLevel();
     if (HasFatalFailure()) return;
     player_ = Player()["path"].get<std::string>();
-  }
-  void SetField(const std::string& path, const char* component, const std::string& field,
-                const Json& value) {
-    const Json answer = Run({{"cmd", "set"},
-                             {"path", path},
-                             {"component", component},
-                             {"field", field},
-                             {"value", value}});
-    ASSERT_EQ(answer["ok"], true) << answer.dump();
-  }
-  Json GetField(const std::string& path, const char* component, const char* field) {
-    const Json answer =
-        Run({{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}});
-    EXPECT_EQ(answer["ok"], true) << answer.dump();
-    return answer["value"];
-  }
-  // Enemy shots cannot end the match while the test plays its part.
-  void MakePlayerUnkillable() {
-    SetField(player_, "CharacterHealth", "MaxHealth", 1e9);
-    SetField(player_, "CharacterHealth", "Health", 1e9);
-  }
-  // Steps frame by frame until `done(state)`; that state, or null after `maxFrames`.
-  template <class F>
-  Json StepUntil(int maxFrames, F done) {
-    for (int i = 0; i < maxFrames; ++i) {
-      Step();
-      Json s = State();
-      if (done(s)) return s;
-    }
-    return nullptr;
-  }
-  static std::vector<Json> Living(const Json& state) {
-    std::vector<Json> out;
-    for (const Json& e : state["enemies"])
-      if (e["alive"] == true) out.push_back(e);
-    return out;
   }
   // The blow an arriving shot deals: "OnHit" with more damage than anyone has.
   void Kill(const std::string& path, const std::string& attacker) {
@@ -115,8 +65,6 @@ class FightScenario : public ScenarioFixture {
     const Json v = GetField("/GameMode", "GameMode", field);
     return v.is_string() ? v.get<std::string>() : std::string();
   }
-
-  std::string player_;
 };
 
 TEST_F(FightScenario, SurvivalEasyEnemiesComeInOutOfViewAndCloseInOnThePlayer) {

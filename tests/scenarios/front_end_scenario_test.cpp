@@ -40,10 +40,6 @@ class FrontEndScenario : public ScenarioFixture {
         Run({{"cmd", "call"}, {"path", path}, {"component", "Button"}, {"method", "Press"}});
     ASSERT_EQ(a["ok"], true) << path << ": " << a.dump();
   }
-  Json Get(const std::string& path, const char* component, const char* field) {
-    return Run(
-        {{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
-  }
   // Steps until the scene is `name`; false after `seconds`.
   bool StepUntilScene(const char* name, double seconds) {
     for (int i = 0; i < seconds * kFps; ++i) {
@@ -61,8 +57,8 @@ class FrontEndScenario : public ScenarioFixture {
     Step();
     const std::string loading = OneWith("SimpleLoadingManager");
     ASSERT_EQ(loading, "/LoadingManager");
-    ASSERT_EQ(Get("/PortraitCanvas/Title", "Text", "text"), "XY CLUB");
-    ASSERT_EQ(Get("/PortraitCanvas/LevelTitle", "Text", "text"), "SURVIVAL - EASY");
+    ASSERT_EQ(GetField("/PortraitCanvas/Title", "Text", "text"), "XY CLUB");
+    ASSERT_EQ(GetField("/PortraitCanvas/LevelTitle", "Text", "text"), "SURVIVAL - EASY");
     // Start before the level is ready does nothing; once "play" shows, it enters the level.
     Press("/PortraitCanvas/PlayButton");
     for (int i = 0; i < 2 * kFps && Active("PlayText").empty(); ++i) Step();
@@ -143,8 +139,10 @@ TEST_F(FrontEndScenario, SplashMenuSetupLoadingMatchAndBackToTheRankings) {
   Step();
   const std::string screen = OneWith("LeaderboardScreen");
   ASSERT_FALSE(screen.empty());
-  const std::string values = Get(Get(screen, "LeaderboardScreen", "values"), "Text", "text");
-  const std::string labels = Get(Get(screen, "LeaderboardScreen", "labels"), "Text", "text");
+  const std::string values =
+      GetField(GetField(screen, "LeaderboardScreen", "values"), "Text", "text");
+  const std::string labels =
+      GetField(GetField(screen, "LeaderboardScreen", "labels"), "Text", "text");
   EXPECT_EQ(values, score);
   EXPECT_EQ(labels.substr(0, 4), "1.  ") << labels;
   EXPECT_EQ(labels.size(), std::string("1.  2027-01-01").size()) << labels;

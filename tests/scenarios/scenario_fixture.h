@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/driver_commands.h"
 #include "app/engine_host.h"
@@ -18,6 +20,22 @@
 namespace lc {
 
 using Json = nlohmann::json;
+
+// What a kill is worth before the combo: the victim's type gives the base on top of the gun's
+// reward, its rank the factor, and a critical hit adds half (in whole numbers, as the game
+// counts it).
+inline int KillReward(const std::string& type, const std::string& rank, int gunReward,
+                      bool critical) {
+  const std::map<std::string, int> extra{
+      {"Thug", 0}, {"Henchman", 200}, {"Bodyguard", 450}, {"Officer", 550}, {"Soldier", 600}};
+  const std::map<std::string, int> percent{{"Private", 100},
+                                           {"Specialist", 120},
+                                           {"Corporal", 130},
+                                           {"Sergeant", 135},
+                                           {"Veteran", 140}};
+  const int base = gunReward + extra.at(type);
+  return base * (critical ? 3 : 2) * percent.at(rank) / 200;
+}
 
 class ScenarioFixture : public ::testing::Test {
  protected:
@@ -58,12 +76,50 @@ class ScenarioFixture : public ::testing::Test {
     ASSERT_EQ(Run({{"cmd", "touch"}, {"id", id}, {"phase", phase}, {"x", x}, {"y", y}})["ok"],
               true);
   }
+  // A designer field of a live component, as a QA script sets and reads it.
+  void SetField(const std::string& path, const char* component, const std::string& field,
+                const Json& value) {
+    const Json answer = Run({{"cmd", "set"},
+                             {"path", path},
+                             {"component", component},
+                             {"field", field},
+                             {"value", value}});
+    ASSERT_EQ(answer["ok"], true) << answer.dump();
+  }
+  Json GetField(const std::string& path, const char* component, const char* field) {
+    const Json answer =
+        Run({{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}});
+    EXPECT_EQ(answer["ok"], true) << answer.dump();
+    return answer["value"];
+  }
+  // Enemy shots cannot end the match while the test plays its part.
+  void MakePlayerUnkillable() {
+    SetField(player_, "CharacterHealth", "MaxHealth", 1e9);
+    SetField(player_, "CharacterHealth", "Health", 1e9);
+  }
+  // Steps frame by frame until `done(state)`; that state, or null after `maxFrames`.
+  template <class F>
+  Json StepUntil(int maxFrames, F done) {
+    for (int i = 0; i < maxFrames; ++i) {
+      Step();
+      Json s = State();
+      if (done(s)) return s;
+    }
+    return nullptr;
+  }
+  static std::vector<Json> Living(const Json& state) {
+    std::vector<Json> out;
+    for (const Json& e : state["enemies"])
+      if (e["alive"] == true) out.push_back(e);
+    return out;
+  }
   static double Distance(const Json& a, const Json& b) {
     const double dx = a[0].get<double>() - b[0].get<double>(),
                  dz = a[2].get<double>() - b[2].get<double>();
     return std::sqrt(dx * dx + dz * dz);
   }
 
+  std::string player_;                        // the player's path, once a test has read it
   std::unique_ptr<test::TestFolder> folder_;  // outlives the engine that writes into it
   std::filesystem::path dir_;
   EngineHost engine_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/store/save_services.h"
+#include "game/core/game_manager.h"
 #include "tests/game/controls/controls_fixture.h"
 #include "tests/game/tutorial/tutorial_test_world.h"
 
@@ -174,6 +175,23 @@ TEST_F(TutorialTest, StoppingThePlayerClearsThePadsWalkButThePadStillResponds) {
   EXPECT_EQ(pad.Delta(), Vec2(0)) << "the walk is not kept on after the flags";
   hold(24);
   EXPECT_NE(pad.Delta(), Vec2(0)) << "the stop lesson walks with the pad";
+}
+
+TEST_F(TutorialTest, AHeldLessonStaysHeldAfterAPauseEnds) {
+  GameManager& match = world().CreateObject("Match").AddComponent<GameManager>();
+  TutorialManager& d = MakeDirector();
+  d.gameManager.Set(&match);
+  Step();
+  Advance(d, "StartEnemyAimOutro");
+  match.PauseCallback();  // the window lost its focus, say
+  Step();
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0) << "paused";
+  match.PauseCallback();
+  Step();
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.01f) << "back to the held lesson, not full speed";
+  d.StartEnemyKillIntro();
+  Step();
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1);
 }
 
 }  // namespace
