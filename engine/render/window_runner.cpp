@@ -34,6 +34,8 @@ struct WindowRunner::Impl {
   bool quit = false;
   bool paused = false;
   bool presentPending = false;
+  long presented = 0;
+  double swapMicros = 0;
   bool haveClock = false;
   Uint64 lastCounter = 0;
   long frames = 0;
@@ -204,7 +206,12 @@ float WindowRunner::Impl::NextDelta() {
 }
 
 void WindowRunner::Impl::Present() {
+  const Uint64 start = SDL_GetPerformanceCounter();
+  if (options.finishBeforeSwap) glFinish();
   SDL_GL_SwapWindow(window);
+  swapMicros =
+      1e6 * double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+  ++presented;
   presentPending = false;
 }
 
@@ -538,6 +545,14 @@ float WindowRunner::pixelsPerPoint() const {
 
 long WindowRunner::framesRun() const {
   return impl_->frames;
+}
+
+long WindowRunner::framesPresented() const {
+  return impl_->presented;
+}
+
+double WindowRunner::lastSwapMicros() const {
+  return impl_->swapMicros;
 }
 
 }  // namespace lc
