@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include <SDL.h>
 
@@ -257,15 +258,46 @@ TEST_F(WindowTest, RunWritesTheAskedFrameAndStops) {
   EXPECT_EQ(window_->Run(), 1);
 }
 
-TEST_F(WindowTest, TheGamesOrientationShapesTheWindow) {
+// A turn after the window is open reshapes everything: the screen, what is drawn (every corner
+// of the new shape, not a band of the old one) and what a screenshot reads back.
+TEST_F(WindowTest, AnOrientationChangeRedrawsAndReadsBackTheWholeNewShape) {
   Open();
-  EXPECT_EQ(Screen::Current().width, 540);
-  EXPECT_EQ(Screen::Current().height, 960);
-  Screen::Current().RequestOrientation(ScreenOrientation::LandscapeLeft);
-  window_->StepFrame();
-  EXPECT_EQ(Screen::Current().width, 960);
-  EXPECT_EQ(Screen::Current().height, 540);
-  EXPECT_FALSE(Screen::Current().orientationRequested);
+  MakeCamera().backgroundColor = {1, 0, 0, 1};
+  const test::TestFolder folder("lc_render");
+  const auto file = folder.path() / "turned.png";
+  struct Turn {
+    ScreenOrientation to;
+    int width, height;
+  } turns[] = {{ScreenOrientation::LandscapeLeft, 960, 540},
+               {ScreenOrientation::Portrait, 540, 960},
+               {ScreenOrientation::LandscapeLeft, 960, 540}};
+  Frame();
+  for (const Turn& t : turns) {
+    SCOPED_TRACE(t.width);
+    Screen::Current().RequestOrientation(t.to);
+    Frame();
+    ASSERT_EQ(Screen::Current().width, t.width);
+    ASSERT_EQ(Screen::Current().height, t.height);
+    EXPECT_FALSE(Screen::Current().orientationRequested);
+    for (const auto& [x, y] : {std::pair{0, 0},
+                               {t.width - 1, 0},
+                               {0, t.height - 1},
+                               {t.width - 1, t.height - 1},
+                               {t.width / 2, t.height / 2}})
+      ExpectColour(Pixel(x, y), {255, 0, 0});
+    std::string error;
+    ASSERT_TRUE(window_->CaptureScreenshot(file, error)) << error;
+    int w = 0, h = 0, n = 0;
+    stbi_uc* png = stbi_load(file.string().c_str(), &w, &h, &n, 3);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, t.width);
+    EXPECT_EQ(h, t.height);
+    long black = 0;
+    for (int i = 0; i < w * h; ++i) black += png[i * 3] < 200;
+    EXPECT_EQ(black, 0);
+    stbi_image_free(png);
+  }
+  std::filesystem::remove(file);
 }
 
 class FocusProbe : public Behaviour {
