@@ -324,7 +324,7 @@ bool WindowRunner::Open(const WindowOptions& options, std::string& error) {
   // Some drivers cannot wait for the display: then frames run free.
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   std::string backendError;
-  auto backend = CreateGlBackend(options.imagesDir, backendError);
+  auto backend = CreateGlBackend(options.imagesDir, backendError, options.renderScale);
   if (!backend) {
     error = "the renderer could not start: " + backendError;
     m.Close();
