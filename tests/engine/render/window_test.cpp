@@ -10,6 +10,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/post_effects.h"
 #include "engine/render/screenshot_command.h"
 #include "engine/render/sprite_renderer.h"
 #include "tests/engine/render/gl_test_window.h"
@@ -169,6 +170,26 @@ TEST_F(WindowTest, FocusBlurKeepsTheCentreAndBlursTheEdges) {
   PostEffects::Current().focusBlur = 0;
   Frame();
   EXPECT_EQ(pixels_, sharp);
+}
+
+// A scene drawn at a render scale below 1 is stretched over the whole screen, with and
+// without the focus blur's pass: every shape is where the camera projects it, at any corner.
+TEST_F(WindowTest, AScaledSceneFillsTheScreen) {
+  Open(540, 960, 0.5f);
+  Camera& cam = MakeCamera();
+  cam.backgroundColor = {0, 0, 0, 1};
+  const Vec3 red(2.5f, 4.5f, 12), green(-2.5f, -4.5f, 12);
+  Unlit(PrimitiveMesh::Box, red, {1, 0, 0, 1});
+  Unlit(PrimitiveMesh::Sphere, green, {0, 1, 0, 1});
+  for (const float blur : {0.0f, 0.3f}) {
+    SCOPED_TRACE(blur);
+    PostEffects::Current().focusBlur = blur;
+    Frame();
+    ExpectColour(PixelAt(red), {255, 0, 0}, 40);
+    ExpectColour(PixelAt(green), {0, 255, 0}, 40);
+    ExpectColour(Pixel(270, 480), {0, 0, 0});
+  }
+  PostEffects::Current().focusBlur = 0;
 }
 
 TEST_F(WindowTest, WithoutACameraTheScreenIsCleared) {
