@@ -13,8 +13,6 @@
 #include "engine/ui/text.h"
 #include "game/motor/character_health.h"
 #include "game/motor/character_motor.h"
-#include "game/motor/hit.h"
-#include "game/motor/motor_messages.h"
 #include "tests/scenarios/scenario_fixture.h"
 
 namespace lc {
@@ -44,14 +42,10 @@ class CharacterStates : public MatchScenario {
     return nullptr;
   }
   bool Active(const char* name) { return Shown(name) != nullptr; }
-  // A shot from the front landing on `who`, as a projectile delivers it.
-  void Shoot(GameObject& who, float damage) {
-    Hit hit;
-    hit.Position = who.transform().position() + Vec3(0, 1.4f, 0);
-    hit.Normal = -who.transform().forward();
-    hit.Damage = damage;
-    hit.Target.Set(&who);
-    who.SendMessage(kOnHit, hit);
+  // A shot arriving at the player with a share of its health as damage.
+  void Shoot(float share) {
+    const float damage = share * PlayerObject().GetComponent<CharacterHealth>()->MaxHealth;
+    ASSERT_EQ(Run({{"cmd", "hit"}, {"path", "/Player"}, {"damage", damage}})["ok"], true);
   }
   // The head's rotation in the body's own frame.
   Quat Head() {
@@ -65,8 +59,7 @@ class CharacterStates : public MatchScenario {
   // Plays a non-lethal hit and follows the flinch to its end: the frames it lasted.
   int Flinch(float* peakTurn) {
     const Quat before = Head();
-    // A tenth of its health: the tuning keeps health as a fraction.
-    Shoot(PlayerObject(), 0.1f * PlayerObject().GetComponent<CharacterHealth>()->MaxHealth);
+    Shoot(0.1f);
     *peakTurn = 0;
     int frames = 0;
     for (; frames < 10 && State("Reaction") != "Flinch"; ++frames) Step();
@@ -159,7 +152,7 @@ TEST_F(CharacterStates, AHitItLivesThroughFlinchesTheBodyAndItCarriesOnAsBefore)
 
 TEST_F(CharacterStates, AKillingHitFellsTheCharacterWithoutAFlinch) {
   Step(30);
-  Shoot(PlayerObject(), 2 * PlayerObject().GetComponent<CharacterHealth>()->MaxHealth);
+  Shoot(2);
   for (int i = 0; i < 20; ++i) {
     Step();
     EXPECT_NE(State("Reaction"), "Flinch");
