@@ -120,6 +120,18 @@ int FrameRateCap(const store::Preferences* prefs) {
   return kDefault;
 }
 
+// The stored share of the screen's pixels the 3D scene is drawn at ("RenderScale", 0.25 to 1; 0:
+// the machine's default); 0 when unset or out of range.
+float RenderScale(const store::Preferences* prefs) {
+  const float scale = prefs ? prefs->GetFloat("RenderScale", 0) : 0;
+  if (scale == 0 || (scale >= 0.25f && scale <= 1)) return scale;
+  log::Warn(
+      "the stored RenderScale {} is not from 0.25 to 1 (or 0: the machine's default); the "
+      "machine's default is used",
+      scale);
+  return 0;
+}
+
 }  // namespace
 
 int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions& options,
@@ -146,6 +158,7 @@ int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions&
     w.finishBeforeSwap = true;
   }
   w.maxFramesPerSecond = FrameRateCap(prefs);
+  w.renderScale = RenderScale(prefs);
   if (replaying) {
     // The recorded screen (taken up before the start) and the recorded deltas.
     const Screen& screen = Screen::Current();

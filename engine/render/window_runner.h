@@ -62,6 +62,9 @@ struct WindowOptions {
   // Timing runs: the swap waits for the frame's drawing to finish first (glFinish), so
   // lastSwapMicros holds all of the drawing a renderer left for later.
   bool finishBeforeSwap = false;
+  // The 3D scene's share of the screen's pixels on each axis (see CreateGlBackend; 0: the
+  // machine's default). The HUD keeps every pixel.
+  float renderScale = 1;
 };
 
 class WindowRunner {
