@@ -1,6 +1,10 @@
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <SDL.h>
 
@@ -377,10 +381,38 @@ TEST_F(WindowTest, WindowEventsReachListenersAndTheRunner) {
   EXPECT_TRUE(window_->quitRequested());
 }
 
+// Sets or clears environment variables for one test and puts them back after it, so the tests
+// that follow in the same process still find their display.
+class ScopedEnvironment {
+ public:
+  void Set(const char* name, const char* value) {
+    Remember(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnvironment() {
+    for (const auto& [name, value] : saved_)
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+  }
+
+ private:
+  void Remember(const char* name) {
+    const char* old = std::getenv(name);
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
 TEST(WindowWithoutDisplayTest, SaysSoInOneLine) {
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
+  ScopedEnvironment env;
+  env.Set("SDL_VIDEODRIVER", "x11");
+  env.Set("DISPLAY", nullptr);
+  env.Set("WAYLAND_DISPLAY", nullptr);
   RegisterRenderComponents();
   World world;
   RenderSystem render(world);
