@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
+#include "engine/localization/localization_service.h"
 #include "engine/ui/text.h"
 #include "game/audio/audio_snapshot_manager.h"
 #include "game/core/enemy_attributes.h"
@@ -51,6 +52,15 @@ void SetText(Text* text, std::string_view value) {
   if (text) text->SetText(value);
 }
 
+// The table's text for `prefix` + `name` ("labelEnemyRank" + "Sergeant"); a name the table
+// does not know (a weapon added without its text) reads as it is rather than as a missing key.
+std::string Translated(std::string_view prefix, std::string_view name) {
+  LocalizationService* texts = LocalizationService::CurrentOrNull();
+  if (!texts) return std::string(name);
+  std::string text = texts->GetText(fmt::format("{}{}", prefix, name));
+  return text.empty() || text.front() == '[' ? std::string(name) : text;
+}
+
 // " {type} {rank} {using} {weapon}" of the killer, in capitals; parts it lacks are left out.
 std::string KillerLine(const GameObject* killer, std::string_view weaponUsing) {
   if (!killer) {
@@ -59,12 +69,13 @@ std::string KillerLine(const GameObject* killer, std::string_view weaponUsing) {
   }
   std::string line;
   if (const auto* attributes = killer->GetComponent<EnemyAttributes>())
-    line = fmt::format(" {} {}", EnumName(attributes->Type()), EnumName(attributes->Rank()));
+    line = fmt::format(" {} {}", Translated("labelEnemyType", EnumName(attributes->Type())),
+                       Translated("labelEnemyRank", EnumName(attributes->Rank())));
   if (const auto* motor = killer->GetComponent<CharacterMotor>()) {
     const int weapon = motor->CurrentWeapon;
     if (weapon >= 1 && weapon <= static_cast<int>(motor->Weapons.size()))
       if (const GameObject* item = motor->Weapons[weapon - 1].Item.Get())
-        line += fmt::format(" {} {}", weaponUsing, item->name());
+        line += fmt::format(" {} {}", weaponUsing, Translated("labelWeapon", item->name()));
   }
   return ToUpper(line);
 }

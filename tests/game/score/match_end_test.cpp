@@ -100,6 +100,20 @@ TEST_F(MatchTest, PlayersDeathInKillAllIsALossNamingTheKiller) {
   EXPECT_EQ(Events("game_score").size(), 1u);
 }
 
+// The killer is named in the player's language, and a weapon the table has no text for keeps
+// its own name instead of showing a missing key.
+TEST_F(MatchTest, KillerLineReadsInTheCurrentLanguage) {
+  BuildLevel(/*ALL_NIGHT*/ 0, /*EASY*/ 0);
+  CharacterMotor& killer =
+      MakeEnemy("Killer", Vec3(0, 0, 10), EnemyTypes::Henchman, EnemyRanks::Specialist);
+  Step();
+  LocalizationService::Current().SetLanguage("Portuguese");
+  killer.Weapons[killer.CurrentWeapon - 1].Item->SetName("Crossbow");
+  KillPlayer(killer);
+  ASSERT_TRUE(end_->finished());
+  EXPECT_EQ(Shown("EnemyTypeResult"), "Abatido por CAPANGA ESPECIALISTA COM CROSSBOW");
+}
+
 TEST_F(MatchTest, SurvivalHasNoEnemyCountAndNoWin) {
   BuildLevel(/*ALL_NIGHT*/ 0, /*HARD*/ 2);
   Step();
