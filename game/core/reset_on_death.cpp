@@ -52,13 +52,19 @@ void SetText(Text* text, std::string_view value) {
   if (text) text->SetText(value);
 }
 
-// The table's text for `prefix` + `name` ("labelEnemyRank" + "Sergeant"); a name the table
-// does not know (a weapon added without its text) reads as it is rather than as a missing key.
-std::string Translated(std::string_view prefix, std::string_view name) {
-  LocalizationService* texts = LocalizationService::CurrentOrNull();
-  if (!texts) return std::string(name);
-  std::string text = texts->GetText(fmt::format("{}{}", prefix, name));
-  return text.empty() || text.front() == '[' ? std::string(name) : text;
+// The current language's name of an enemy type, rank or weapon ("labelEnemyHenchman",
+// "labelRankCorporal", "labelWeaponPistol"); its own name where no table has one.
+std::string LocalName(std::string_view kind, std::string_view name) {
+  LocalizationService* service = LocalizationService::CurrentOrNull();
+  if (!service) return std::string(name);
+  const std::string key = fmt::format("label{}{}", kind, name);
+  std::string text = service->GetText(key);
+  if (text.rfind("[ERROR KEY", 0) == 0 || text.rfind("[EMPTY]", 0) == 0) {
+    log::Warn("ResetOnDeath: no text \"{}\" in {}; the killer line shows \"{}\"", key,
+              service->language(), name);
+    return std::string(name);
+  }
+  return text;
 }
 
 // " {type} {rank} {using} {weapon}" of the killer, in capitals; parts it lacks are left out.
@@ -69,13 +75,13 @@ std::string KillerLine(const GameObject* killer, std::string_view weaponUsing) {
   }
   std::string line;
   if (const auto* attributes = killer->GetComponent<EnemyAttributes>())
-    line = fmt::format(" {} {}", Translated("labelEnemyType", EnumName(attributes->Type())),
-                       Translated("labelEnemyRank", EnumName(attributes->Rank())));
+    line = fmt::format(" {} {}", LocalName("Enemy", EnumName(attributes->Type())),
+                       LocalName("Rank", EnumName(attributes->Rank())));
   if (const auto* motor = killer->GetComponent<CharacterMotor>()) {
     const int weapon = motor->CurrentWeapon;
     if (weapon >= 1 && weapon <= static_cast<int>(motor->Weapons.size()))
       if (const GameObject* item = motor->Weapons[weapon - 1].Item.Get())
-        line += fmt::format(" {} {}", weaponUsing, Translated("labelWeapon", item->name()));
+        line += fmt::format(" {} {}", weaponUsing, LocalName("Weapon", item->name()));
   }
   return ToUpper(line);
 }

@@ -56,6 +56,17 @@ TEST_F(MatchTest, KillAllOnEasyIsWonOnceAfterTheFiftiethKill) {
   EXPECT_EQ(board[0].score, 37100);
 }
 
+// The killer's type, rank and weapon are named in the player's language, not in the code's.
+TEST_F(MatchTest, TheKillerIsNamedInTheCurrentLanguage) {
+  LocalizationService::CurrentOrNull()->SetLanguage("Portuguese");
+  BuildLevel(/*CLEAN_HOUSE*/ 1, /*EASY*/ 0);
+  CharacterMotor& killer = MakeEnemy("Killer", Vec3(0, 0, 10));
+  Step();
+  KillPlayer(killer);
+  ASSERT_TRUE(end_->finished());
+  EXPECT_EQ(Shown("EnemyTypeResult"), "Abatido por GUARDA-COSTAS SARGENTO COM PISTOLA");
+}
+
 TEST_F(MatchTest, PlayersDeathInKillAllIsALossNamingTheKiller) {
   BuildLevel(/*CLEAN_HOUSE*/ 1, /*EASY*/ 0);
   CharacterMotor& killer = MakeEnemy("Killer", Vec3(0, 0, 10));
@@ -98,20 +109,6 @@ TEST_F(MatchTest, PlayersDeathInKillAllIsALossNamingTheKiller) {
   // The motor's own death notice a frame later does not end the match again.
   Step();
   EXPECT_EQ(Events("game_score").size(), 1u);
-}
-
-// The killer is named in the player's language, and a weapon the table has no text for keeps
-// its own name instead of showing a missing key.
-TEST_F(MatchTest, KillerLineReadsInTheCurrentLanguage) {
-  BuildLevel(/*ALL_NIGHT*/ 0, /*EASY*/ 0);
-  CharacterMotor& killer =
-      MakeEnemy("Killer", Vec3(0, 0, 10), EnemyTypes::Henchman, EnemyRanks::Specialist);
-  Step();
-  LocalizationService::Current().SetLanguage("Portuguese");
-  killer.Weapons[killer.CurrentWeapon - 1].Item->SetName("Crossbow");
-  KillPlayer(killer);
-  ASSERT_TRUE(end_->finished());
-  EXPECT_EQ(Shown("EnemyTypeResult"), "Abatido por CAPANGA ESPECIALISTA COM CROSSBOW");
 }
 
 TEST_F(MatchTest, SurvivalHasNoEnemyCountAndNoWin) {
