@@ -69,7 +69,7 @@ def tutorial_part(hud, portrait, inverted, flipped):
     screen = hud.PORTRAIT if portrait else hud.LANDSCAPE
     places = dict(places)
     places["Aiming"] = ((0.5, 0.5), (frame[0], frame[1]), (frame[2], frame[3]))
-    places.update(own_buttons(places, inverted))
+    places.update(own_buttons(places, inverted, portrait))
     if flipped:
         places = {k: hud.mirror(v) for k, v in places.items()}
     w, h = screen
@@ -93,15 +93,19 @@ def tutorial_part(hud, portrait, inverted, flipped):
     return part
 
 
-def own_buttons(places, inverted):
-    """The skip button under (or over) the armour icon, the reload button over the ammunition
-    counter, on the side away from the screen's edge."""
-    (ax, ay), (x, y), (bw, bh) = places["Armor Icon"]
-    s = -1 if ay == 1 else 1
-    skip = ((ax, ay), (x - 40, y + s * (bh / 2 + 12 + 24)), (160, 48))
+def own_buttons(places, inverted, portrait):
+    """The reload button over the ammunition counter; the skip button under (or over) the armour
+    icon in portrait. A landscape screen is too short for the armour's lesson below the icon
+    beside a skip button there, so the skip button goes beyond the reload button instead."""
     (ax, ay), (x, y), (cw, ch) = places["Ammo Counter"]
     s = 1 if ay == 0 else -1
     reload_ = ((ax, ay), (x, y + s * (ch / 2 + 10 + 26)), (cw, 52))
+    (bx, by), (ix, iy), (bw, bh) = places["Armor Icon"]
+    if portrait:
+        t = -1 if by == 1 else 1
+        skip = ((bx, by), (ix - 40, iy + t * (bh / 2 + 12 + 24)), (160, 48))
+    else:
+        skip = ((ax, ay), (ix - 40, reload_[1][1] + s * (26 + 10 + 24)), (160, 48))
     return {"Skip": skip, "Reload": reload_}
 
 
@@ -192,47 +196,95 @@ def pointing_panel(hud, name, key, step, place, pw, sw, sh, edge, places):
     """The box beyond the controls stacked with the one it explains, on the side towards the
     middle of the screen, an arrow from it towards the control and a frame on the control.
     Everything is anchored where the control is, so they move together when the window's
-    shape changes."""
+    shape changes. The box narrows to keep clear of the controls beside it."""
     (ax, ay), (x, y), (cw, ch) = place
     ph = panel_height(step)
     # Absolute centre of the control in the reference resolution (y up).
     cx, cy = ax * sw + x, ay * sh + y
+    margin = 12
+    blocks = obstacles(places, sw, sh)
+    rel = lambda px, py: (px - ax * sw, py - ay * sh)
     if ch > sh * 0.4:
         # The aiming frame: the box sits inside its upper part, the arrow points down into it.
         box_cy = cy + ch / 2 - 12 - ph / 2
         arrow_y = box_cy - ph / 2 - ARROW / 2 + 2
-        points_up = False
+        box_cx = min(max(cx, margin + pw / 2), sw - margin - pw / 2)
+        pointer = arrow(hud, (ax, ay), rel(cx, arrow_y), up=False)
     else:
         # A control in the upper half gets its panel below it, one in the lower half above it.
         points_up = cy > sh / 2
         s = -1 if points_up else 1
         arrow_y = edge + s * (GAP + ARROW / 2)
         box_cy = arrow_y + s * (ARROW / 2 + ph / 2 - 2)
-    margin = 12
-    rel = lambda px, py: (px - ax * sw, py - ay * sh)
-    if ch <= sh * 0.4 and (box_cy + ph / 2 > sh - STATUS_ROW or box_cy - ph / 2 < STATUS_ROW):
-        # No room beyond the stack (a landscape screen): the box goes beside the cluster,
-        # towards the middle, level with the control, and the arrow points sideways.
-        left = cx > sw / 2
-        side = cluster_side(places, place, sw, sh, left)
-        s = -1 if left else 1
-        pw = min(pw, 400)
-        arrow_x = side + s * (GAP + ARROW / 2)
-        box_cx = arrow_x + s * (ARROW / 2 + pw / 2 - 2)
-        # Level with the control, clear of the status row on the far edge.
-        low = margin if cy < sh / 2 else STATUS_ROW
-        high = sh - (STATUS_ROW if cy < sh / 2 else margin)
-        box_cy = min(max(cy, low + ph / 2), high - ph / 2)
-        pointer = arrow(hud, (ax, ay), rel(arrow_x, cy), direction="right" if left else "left")
-    else:
         box_cx = min(max(cx, margin + pw / 2), sw - margin - pw / 2)
-        pointer = arrow(hud, (ax, ay), rel(cx, arrow_y), direction="up" if points_up else "down")
+        x0, x1 = clear_span(box_cx - pw / 2, box_cx + pw / 2, box_cy, ph, cx, blocks)
+        if (x1 - x0 >= MIN_BOX_W and box_cy + ph / 2 <= sh - STATUS_ROW
+                and box_cy - ph / 2 >= STATUS_ROW):
+            box_cx, pw = (x0 + x1) / 2, x1 - x0
+            pointer = arrow(hud, (ax, ay), rel(cx, arrow_y),
+                            direction="up" if points_up else "down")
+        else:
+            # No room beyond the stack (a landscape screen): the box goes beside the cluster,
+            # towards the middle, level with the control, and the arrow points sideways.
+            left = cx > sw / 2
+            side = cluster_side(places, place, sw, sh, left)
+            s = -1 if left else 1
+            arrow_x = side + s * (GAP + ARROW / 2)
+            near = arrow_x + s * (ARROW / 2 - 2)
+            # Level with the control, clear of the status row on the far edge.
+            low = margin if cy < sh / 2 else STATUS_ROW
+            high = sh - (STATUS_ROW if cy < sh / 2 else margin)
+            box_cy = min(max(cy, low + ph / 2), high - ph / 2)
+            far = near + s * min(pw, 400)
+            x0, x1 = clear_span(min(near, far), max(near, far), box_cy, ph, cx, blocks)
+            box_cx, pw = (x0 + x1) / 2, x1 - x0
+            pointer = arrow(hud, (ax, ay), rel(arrow_x, cy), direction="right" if left else "left")
+    box_rect = (box_cx - pw / 2, box_cy - ph / 2, box_cx + pw / 2, box_cy + ph / 2)
+    hit = [n for n, r in blocks if overlaps(box_rect, r)]
+    if pw < MIN_BOX_W or hit:
+        raise SystemExit(f"tutorial panel {name}: no room for its box "
+                         f"({pw:.0f} units wide, covering {hit})")
     children = [
         highlight(hud, place),
         pointer,
         box(hud, pw, ph, key, step, (ax, ay), rel(box_cx, box_cy)),
     ]
     return hud.obj(name, [hud.stretch()], children, active=False)
+
+
+# The narrowest box that still holds its continue button and a line of text.
+MIN_BOX_W = 240
+
+
+def obstacles(places, sw, sh):
+    """The controls a lesson's box keeps clear of, as (name, (x0, y0, x1, y1)). The aiming frame
+    is the scene's own area, where the boxes about the scene sit; the enemies-left counter is
+    hidden outside the kill-all mode."""
+    out = []
+    for name, ((bx, by), (px, py), (w, h)) in places.items():
+        if name in ("Aiming", "EnemiesLeft"):
+            continue
+        ox, oy = bx * sw + px, by * sh + py
+        out.append((name, (ox - w / 2, oy - h / 2, ox + w / 2, oy + h / 2)))
+    return out
+
+
+def overlaps(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+def clear_span(x0, x1, cy, ph, towards, blocks):
+    """The part of [x0, x1] that a box of height `ph` centred at `cy` keeps, a gap away from
+    every control in its band: a control on the far side of `towards` (the centre of what the
+    box explains) cuts the box's far end, one on the near side its near end."""
+    for _, (bx0, by0, bx1, by1) in blocks:
+        if not (by0 < cy + ph / 2 and cy - ph / 2 < by1 and bx0 < x1 and x0 < bx1):
+            continue
+        if (bx0 + bx1) / 2 > towards:
+            x1 = min(x1, bx0 - GAP)
+        else:
+            x0 = max(x0, bx1 + GAP)
+    return x0, x1
 
 
 # Units along the top and bottom edges that the status row and the skip button take.
@@ -249,7 +301,8 @@ def cluster_side(places, place, sw, sh, left):
         if name == "Aiming" or by != ay:
             continue
         ox = bx * sw + px
-        if (ox > sw / 2) != (cx > sw / 2):
+        # The middle of the edge (the score) belongs to neither corner.
+        if ox == sw / 2 or (ox > sw / 2) != (cx > sw / 2):
             continue
         edge = min(edge, ox - w / 2) if left else max(edge, ox + w / 2)
     return edge
