@@ -295,13 +295,19 @@ void TutorialManager::PlacePanelOnEnemy(const EnemyPanel& p) const {
   if (point.z <= 0) return;
   const Screen& screen = Screen::Current();
   const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+  const ui::Rect room = PanelRoom(w, h);
   const auto inside = [](float v, float lo, float hi) {
     return std::clamp(v, lo, std::max(lo, hi));
   };
-  const Vec3 tip(inside(point.x, kEdgeMargin, w - kEdgeMargin),
-                 inside(point.y, kEdgeMargin, h - kEdgeMargin), 0);
+  // An enemy off the screen is pointed at from the edge of the room, beside his off-screen
+  // marker, rather than from the screen's edge, where the controls are.
+  const bool seen = point.x >= 0 && point.x <= w && point.y >= 0 && point.y <= h;
+  const ui::Rect tipRoom =
+      seen ? ui::Rect{kEdgeMargin, kEdgeMargin, w - 2 * kEdgeMargin, h - 2 * kEdgeMargin} : room;
+  const Vec3 tip(inside(point.x, tipRoom.x, tipRoom.x + tipRoom.width),
+                 inside(point.y, tipRoom.y, tipRoom.y + tipRoom.height), 0);
   go->transform().SetPosition(tip);
-  // The text box slides along to stay on the screen while the panel itself, its arrow's tip,
+  // The text box slides along to stay in the room while the panel itself, its arrow's tip,
   // stays on the enemy.
   RectTransform* box = p.box.Get();
   if (!box) return;
@@ -309,8 +315,36 @@ void TutorialManager::PlacePanelOnEnemy(const EnemyPanel& p) const {
   const ui::Rect r = box->screenRect();
   const Vec3 at = box->transform().position();
   const float halfW = r.width * 0.5f, halfH = r.height * 0.5f;
-  box->transform().SetPosition({inside(tip.x, kEdgeMargin + halfW, w - kEdgeMargin - halfW),
-                                inside(at.y, kEdgeMargin + halfH, h - kEdgeMargin - halfH), 0});
+  box->transform().SetPosition({inside(tip.x, room.x + halfW, room.x + room.width - halfW),
+                                inside(at.y, room.y + halfH, room.y + room.height - halfH), 0});
+}
+
+ui::Rect TutorialManager::PanelRoom(float w, float h) const {
+  ui::Rect room{kEdgeMargin, kEdgeMargin, w - 2 * kEdgeMargin, h - 2 * kEdgeMargin};
+  // The aiming frame is the part of the screen the HUD keeps clear of its controls.
+  if (const GameObject* frame = shootControls.Get())
+    if (const auto* rect = frame->GetComponent<RectTransform>()) {
+      const ui::Rect r = rect->screenRect();
+      if (r.width > 0 && r.height > 0) room = r;
+    }
+  // The tutorial's own buttons sit over the controls' clusters and may reach into it (a tall
+  // screen's reload button): the room ends short of them, on the side they are on.
+  const GameObject* reload = reloadButton ? &reloadButton->gameObject() : nullptr;
+  for (const GameObject* button : {reload, static_cast<const GameObject*>(skipButton.Get())}) {
+    const auto* rect = button ? button->GetComponent<RectTransform>() : nullptr;
+    if (!rect) continue;
+    const ui::Rect b = rect->screenRect();
+    const bool across = b.x < room.x + room.width && room.x < b.x + b.width;
+    if (!across || b.y >= room.y + room.height || room.y >= b.y + b.height) continue;
+    float lo = room.y, hi = room.y + room.height;
+    if (b.center().y < room.center().y)
+      lo = b.y + b.height + kEdgeMargin;
+    else
+      hi = b.y - kEdgeMargin;
+    room.y = lo;
+    room.height = std::max(0.0f, hi - lo);
+  }
+  return room;
 }
 
 // ---- control switches

@@ -18,6 +18,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/ui/rect.h"
 
 namespace lc {
 
@@ -130,6 +131,9 @@ class TutorialManager : public Behaviour {
   };
   void GatherEnemyPanels();
   void PlacePanelOnEnemy(const EnemyPanel& p) const;
+  // Where the boxes that follow the enemy stay, in screen pixels: the aiming frame, clear of
+  // the controls, or the screen less a margin without one.
+  ui::Rect PanelRoom(float w, float h) const;
 
   // Steps 19 and 21 hold the game at a hundredth of its speed, steps 20 and 22 let it go.
   void HoldTime(bool held);

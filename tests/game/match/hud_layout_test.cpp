@@ -8,14 +8,19 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/core/time.h"
 #include "engine/localization/localized_label.h"
+#include "engine/render/camera.h"
 #include "engine/ui/box_collider_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/game_mode.h"
 #include "game/core/score_manager.h"
+#include "game/tutorial/tutorial_manager.h"
 #include "tests/game/match/match_test_world.h"
 
 namespace lc::test {
@@ -58,13 +63,19 @@ bool Overlap(const ui::Rect& a, const ui::Rect& b) {
 
 class HudLayoutTest : public MatchTest, public ::testing::WithParamInterface<LayoutCase> {
  protected:
-  GameManager* LoadWith(const LayoutCase& c) {
+  void TearDown() override {
+    // The tutorial scene makes the match a tutorial and its held lessons slow the game down.
+    GameMode::Instance().isTutorial = false;
+    Time::SetTimeScale(1);
+    MatchTest::TearDown();
+  }
+  GameManager* LoadWith(const LayoutCase& c, std::string_view scene = "Nightclub 1") {
     prefs().SetInt("Orientation", c.orientation);
     prefs().SetInt("InvertedHUD", c.invertedHUD);
     prefs().SetInt("FlippedHUD", c.flippedHUD);
     Screen::Current().width = c.orientation ? 960 : 540;
     Screen::Current().height = c.orientation ? 540 : 960;
-    GameManager* m = Load();
+    GameManager* m = Load(scene);
     Step();  // lays the canvases out
     return m;
   }
@@ -235,6 +246,75 @@ TEST_P(HudLayoutTest, OffScreenMarkersKeepClearOfEveryControl) {
   EXPECT_LE(band.x + band.width, float(Screen::Current().width));
   EXPECT_LE(band.y + band.height, float(Screen::Current().height));
   for (const auto& [name, r] : rects) EXPECT_FALSE(Overlap(band, r)) << name;
+}
+
+// The tutorial's lesson boxes and its own buttons leave every control it shows uncovered: the
+// boxes beside fixed controls as they were made, and the box that follows the enemy wherever he
+// is, off the screen included (it then keeps to the aiming frame, clear of the controls).
+TEST_P(HudLayoutTest, TutorialLessonsCoverNoControl) {
+  GameManager* m = LoadWith(GetParam(), "Tutorial");
+  ASSERT_TRUE(m && m->activeHUD);
+  GameObject& root = *m->activeHUD;
+  const float w = float(Screen::Current().width), h = float(Screen::Current().height);
+  const auto rectOf = [&](const std::string& path) {
+    Transform* t = root.transform().Find(path);
+    EXPECT_TRUE(t) << path;
+    return t ? t->gameObject().GetComponent<RectTransform>()->screenRect() : ui::Rect{};
+  };
+  // The aiming frame is where the scene's lessons sit; the enemies-left counter is hidden.
+  std::map<std::string, ui::Rect> controls;
+  for (const char* path : kControls) {
+    Transform* t = root.transform().Find(path);
+    ASSERT_TRUE(t) << path;
+    if (std::string(path) != "Aiming" && t->gameObject().activeSelf())
+      controls[path] = rectOf(path);
+  }
+  EXPECT_FALSE(controls.count("EnemiesLeft"));
+  for (const char* button : {"Tutorial/SkipButton", "Tutorial/ReloadButton"})
+    controls[button] = rectOf(button);
+  const auto expectClear = [&](const ui::Rect& r, const std::string& what) {
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= w && r.y + r.height <= h)
+        << what << " leaves the screen";
+    for (const auto& [name, c] : controls)
+      EXPECT_FALSE(Overlap(r, c)) << what << " covers " << name;
+  };
+  for (const auto& [name, r] : controls)
+    for (const auto& [other, o] : controls)
+      if (name < other) {
+        EXPECT_FALSE(Overlap(r, o)) << name << " overlaps " << other;
+      }
+
+  const std::array<const char*, 3> followers{"enemyAimPanel", "killPanel", "symbolPanel"};
+  Transform& part = *root.transform().Find("Tutorial");
+  int boxes = 0;
+  for (Transform* panel : part.children()) {
+    const std::string name = panel->gameObject().name();
+    if (std::find(followers.begin(), followers.end(), name) != followers.end()) continue;
+    if (!panel->Find("Box") || panel->Find("Dim")) continue;  // a button, or a closing panel
+    expectClear(rectOf("Tutorial/" + name + "/Box"), name);
+    ++boxes;
+  }
+  EXPECT_EQ(boxes, 20);
+
+  // The enemy in front of the camera, on the screen and off each of its edges.
+  auto* director = world().Find("TutorialManager")->GetComponent<TutorialManager>();
+  const Camera* camera = Camera::main();
+  ASSERT_TRUE(director && camera);
+  GameObject& enemy = world().CreateObject("StandIn");
+  director->enemy = &enemy;
+  director->StartEnemyAimOutro();
+  const Transform& eye = camera->transform();
+  const Vec3 ahead = eye.position() + eye.forward() * 12.0f;
+  const std::pair<const char*, Vec3> places[] = {{"ahead", ahead},
+                                                 {"far left", ahead - eye.right() * 60.0f},
+                                                 {"far right", ahead + eye.right() * 60.0f},
+                                                 {"far below", ahead - eye.up() * 60.0f},
+                                                 {"far above", ahead + eye.up() * 60.0f}};
+  for (const auto& [where, at] : places) {
+    enemy.transform().SetPosition(at);
+    Step();
+    expectClear(rectOf("Tutorial/enemyAimPanel/Box"), std::string("enemy ") + where);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEight, HudLayoutTest, ::testing::ValuesIn(kLayouts),
