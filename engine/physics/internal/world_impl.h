@@ -80,6 +80,12 @@ struct ColliderState : Owner {
 };
 
 struct BodyState : Owner {
+  // Room for a character's colliders (its capsule, a trigger or two moving with it) when the
+  // body is made, not at a pooled copy's first spawn in the middle of a match.
+  BodyState() {
+    children.reserve(4);
+    followers.reserve(4);
+  }
   Rigidbody* rigidbody = nullptr;
   bool registered = false;
   // A body with one solid collider simulates that shape itself, placed at the collider (the
