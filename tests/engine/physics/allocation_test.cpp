@@ -154,6 +154,15 @@ TEST_F(Allocations, SwitchingToATriggerAndBetweenKeptHeightsAllocatesNothing) {
     Frame(k + 3);
     look(5, 6);
   };
+  for (int k = 0; k < 200; ++k) Frame(k);  // standing, as the other frames warm up
+  const long firstCrouch = test::AllocationCount();
+  const std::uint64_t firstCrouchBlocks = physics_internal::BulletBlockRequests();
+  capsule.SetHeight(1.2f);
+  capsule.SetCenter({0, -0.4f, 0});
+  Frame(200);
+  EXPECT_EQ(test::AllocationCount() - firstCrouch, 0);
+  EXPECT_EQ(physics_internal::BulletBlockRequests() - firstCrouchBlocks, 0u)
+      << "the crouched shape was made with the collider";
   for (int k = 0; k < 200; k += 4) life(k);
   const long heapBefore = test::AllocationCount();
   const std::uint64_t bulletBefore = physics_internal::BulletBlockRequests();
