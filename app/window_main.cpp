@@ -36,20 +36,38 @@
 namespace lc {
 namespace {
 
-// Times each frame from its first stage to its last, drawing included; the picture is shown
-// outside it (presentLate), so the wait for the display does not count.
+// Times each frame from its first stage to its last, drawing included, and the buffer swap
+// that shows it, where a software renderer does most of the drawing's work. The picture is shown
+// when the next frame starts (presentLate), so the swap is added then; the bot's run has no
+// vsync, so the swap never waits for the display.
 class FrameClock final : public EngineSystem {
  public:
-  explicit FrameClock(FrameCost& cost) : cost_(cost) {}
-  void OnInput() override { start_ = Clock::now(); }
+  FrameClock(FrameCost& cost, const WindowRunner& window) : cost_(cost), window_(window) {}
+  void OnInput() override {
+    Flush();
+    start_ = Clock::now();
+  }
   void OnEndOfFrame() override {
-    cost_.Add(std::chrono::duration<double, std::micro>(Clock::now() - start_).count());
+    pendingMicros_ = std::chrono::duration<double, std::micro>(Clock::now() - start_).count();
+    presentedBefore_ = window_.framesPresented();
+    pending_ = true;
+  }
+  // The last frame measured: its swap when it has been shown.
+  void Flush() {
+    if (!pending_) return;
+    pending_ = false;
+    const bool shown = window_.framesPresented() > presentedBefore_;
+    cost_.Add(pendingMicros_ + (shown ? window_.lastSwapMicros() : 0.0));
   }
 
  private:
   using Clock = std::chrono::steady_clock;
   FrameCost& cost_;
+  const WindowRunner& window_;
   Clock::time_point start_;
+  double pendingMicros_ = 0;
+  long presentedBefore_ = 0;
+  bool pending_ = false;
 };
 
 // The bot plays in the window, world frames of the fixed delta paced by the clock; the results
@@ -60,7 +78,7 @@ int PlayInWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptio
   const double seconds = run.seconds > 0 ? run.seconds : kAutoplayLongestSeconds;
   const long frames = run.frames > 0 ? run.frames : static_cast<long>(seconds / run.fixedDt + 0.5);
   FrameCost cost;
-  FrameClock clock(cost);
+  FrameClock clock(cost, window);
   engine.world().AddSystem(clock);
   AutoplayOptions options;
   options.seed = Random::Seed();
@@ -80,6 +98,7 @@ int PlayInWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptio
   }
   afterStep = nullptr;
   engine.world().RemoveSystem(clock);
+  clock.Flush();
   LogStateHash(engine.world());
   std::fprintf(stdout, "%s\n", AutoplayReport(bot, cost).c_str());
   std::fflush(stdout);
@@ -101,6 +120,18 @@ int FrameRateCap(const store::Preferences* prefs) {
   return kDefault;
 }
 
+// The stored share of the screen's pixels the 3D scene is drawn at ("RenderScale", 0.25 to 1; 0:
+// the machine's default); 0 when unset or out of range.
+float RenderScale(const store::Preferences* prefs) {
+  const float scale = prefs ? prefs->GetFloat("RenderScale", 0) : 0;
+  if (scale == 0 || (scale >= 0.25f && scale <= 1)) return scale;
+  log::Warn(
+      "the stored RenderScale {} is not from 0.25 to 1 (or 0: the machine's default); the "
+      "machine's default is used",
+      scale);
+  return 0;
+}
+
 }  // namespace
 
 int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions& options,
@@ -120,7 +151,14 @@ int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions&
   // the window is the match headless plays for the same seed and input.
   w.fixedDeltaTime = static_cast<float>(run.fixedDt);
   w.presentLate = options.automation || run.autoplay;
+  // The bot's run measures its frames (the frame cap paces it): a swap that waited for the
+  // display would count the wait.
+  if (run.autoplay) {
+    w.vsync = false;
+    w.finishBeforeSwap = true;
+  }
   w.maxFramesPerSecond = FrameRateCap(prefs);
+  w.renderScale = RenderScale(prefs);
   if (replaying) {
     // The recorded screen (taken up before the start) and the recorded deltas.
     const Screen& screen = Screen::Current();

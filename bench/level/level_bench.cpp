@@ -1,23 +1,30 @@
 // The level "Nightclub 1" run headless as the game runs it (every engine layer, the real
-// content): loading it, with the navigation bake of its first frame, and one frame with the
-// player standing idle. The frame is measured over the match's first 20 seconds after a two-second
-// settle (a fixed count, so every run covers the same stretch: the spawner's first enemies
-// arrive in it, and a longer run would measure a growing fight instead). Nobody fires back, so
-// the player's health is held up as the autoplay bot's benchmark switch does: without it the
-// player dies a few seconds in and most frames would be the results screen's.
+// content): loading it, with the navigation bake of its first frame, the bake alone, a crowd
+// step of 20 and 200 agents on the level's own mesh, and one frame with the player standing idle.
+// The frame is measured over the match's first 20 seconds after a two-second settle (a fixed count,
+// so every run covers the same stretch: the spawner's first enemies arrive in it, and a longer run
+// would measure a growing fight instead). Nobody fires back, so the player's health is held up as
+// the autoplay bot's benchmark switch does: without it the player dies a few seconds in and most
+// frames would be the results screen's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/engine_host.h"
 #include "bench/support/content_host.h"
 #include "bench/support/match_state.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_surface.h"
+#include "engine/nav/nav_mesh_world.h"
 
 namespace {
 
@@ -40,6 +47,84 @@ void BM_LoadNightclub(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadNightclub)->Unit(benchmark::kMillisecond);
+
+// The level's own bake, as its NavMeshSurface makes it on the first frame: the level's walkable
+// layers, its agent size and cell size.
+void BM_NightclubBake(benchmark::State& state) {
+  auto host = lc::bench::StartContentHost(state, "level");
+  if (!host || !Load(*host, state)) return;
+  host->Step(kFrame);
+  auto* surface = host->world().FindObjectOfType<lc::NavMeshSurface>();
+  if (!surface || !surface->baked()) return state.SkipWithError("the level baked no mesh");
+  lc::log::SetMinimumLevel(lc::log::Level::Warn);  // each bake says so
+  for (auto _ : state) surface->Start();
+  lc::log::SetMinimumLevel(lc::log::Level::Info);
+  if (!surface->baked() || !lc::NavMeshWorld::Current().hasNavMesh())
+    state.SkipWithError("a bake failed");
+}
+BENCHMARK(BM_NightclubBake)->Unit(benchmark::kMillisecond);
+
+// One crowd step (`NavMeshWorld::Step`, transforms written) with `range(0)` agents of the
+// enemies' radius walking between seeded points of the level's own mesh; those near their goal
+// or stopped short of it get a new one every second. Fails unless every agent joined the crowd
+// and most are moving.
+void BM_NightclubCrowdStep(benchmark::State& state) {
+  const int agents = static_cast<int>(state.range(0));
+  auto host = lc::bench::StartContentHost(state, "level");
+  if (!host || !Load(*host, state)) return;
+  host->Step(kFrame);  // the bake
+  lc::NavMeshWorld& nav = lc::NavMeshWorld::Current();
+  std::vector<lc::Vec3> triangles;
+  nav.DebugTriangles(triangles);
+  if (triangles.empty()) return state.SkipWithError("the level baked no mesh");
+  std::mt19937 rng(3);
+  const auto meshPoint = [&] {
+    std::uniform_int_distribution<std::size_t> pick(0, triangles.size() / 3 - 1);
+    std::uniform_real_distribution<float> u(0, 1);
+    const std::size_t t = pick(rng) * 3;
+    float a = u(rng), b = u(rng);
+    if (a + b > 1) a = 1 - a, b = 1 - b;
+    return triangles[t] + a * (triangles[t + 1] - triangles[t]) +
+           b * (triangles[t + 2] - triangles[t]);
+  };
+  lc::World& world = host->world();
+  std::vector<lc::NavMeshAgent*> crowd;
+  for (int i = 0; i < agents; ++i) {
+    lc::GameObject& go = world.CreateObject("BenchAgent");
+    go.transform().SetPosition(meshPoint());
+    auto& a = go.AddComponent<lc::NavMeshAgent>();
+    a.SetRadius(0.4f);
+    a.SetAvoidancePriority(i % 100);
+    crowd.push_back(&a);
+  }
+  host->Step(kFrame);  // the agents wake and join
+  for (lc::NavMeshAgent* a : crowd) a->SetDestination(meshPoint());
+  for (int i = 0; i < 30; ++i) nav.Step(kFrame);  // paths planned, everyone walking
+  const auto moving = [&] {
+    int n = 0;
+    for (const lc::NavMeshAgent* a : crowd) n += glm::length(a->velocity()) > 0.1f;
+    return n;
+  };
+  for (const lc::NavMeshAgent* a : crowd)
+    if (!a->isOnNavMesh()) return state.SkipWithError("an agent did not join the crowd");
+  if (moving() < agents * 3 / 4) return state.SkipWithError("most agents stand still");
+  long frames = 0, movers = 0, samples = 0;
+  for (auto _ : state) {
+    nav.Step(kFrame);
+    if (++frames % 60 == 0) {
+      state.PauseTiming();
+      movers += moving();
+      ++samples;
+      for (lc::NavMeshAgent* a : crowd)
+        if (a->remainingDistance() <= 1.0f || glm::length(a->velocity()) <= 0.1f)
+          a->SetDestination(meshPoint());
+      state.ResumeTiming();
+    }
+  }
+  if (samples > 0) state.counters["moving"] = static_cast<double>(movers) / samples;
+  state.counters["mesh_triangles"] = static_cast<double>(triangles.size() / 3);
+}
+BENCHMARK(BM_NightclubCrowdStep)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_NightclubIdleFrame(benchmark::State& state) {
   auto host = lc::bench::StartContentHost(state, "level");

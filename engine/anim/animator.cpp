@@ -479,10 +479,14 @@ void Animator::ApplyPose() {
         !states[static_cast<std::size_t>(layer.state)].motion.empty() ||
         (layer.next >= 0 && !states[static_cast<std::size_t>(layer.next)].motion.empty());
     if (layer.weight <= 0 || !poses) continue;
-    std::copy(pose_.begin(), pose_.end(), from_.begin());
+    // An additive layer samples over the rest pose, so a bone its clip leaves alone (or a state
+    // without motion, faded from or to) adds nothing.
+    const bool additive = defs[static_cast<std::size_t>(l)].additive;
+    const std::vector<BonePose>& base = additive ? rest_ : pose_;
+    std::copy(base.begin(), base.end(), from_.begin());
     SampleState(l, layer.state, layer.seconds, from_);
     if (layer.next >= 0) {
-      std::copy(pose_.begin(), pose_.end(), to_.begin());
+      std::copy(base.begin(), base.end(), to_.begin());
       SampleState(l, layer.next, layer.nextSeconds, to_);
       const float f =
           layer.fadeDuration > 0 ? Clamp01(layer.fadeElapsed / layer.fadeDuration) : 1.f;
@@ -490,6 +494,14 @@ void Animator::ApplyPose() {
         from_[b].position = glm::mix(from_[b].position, to_[b].position, f);
         from_[b].rotation = glm::slerp(from_[b].rotation, to_[b].rotation, f);
       }
+    }
+    if (additive) {
+      for (std::size_t b = 0; b < pose_.size(); ++b) {
+        const Quat turn = glm::inverse(rest_[b].rotation) * from_[b].rotation;
+        pose_[b].rotation = pose_[b].rotation * glm::slerp(Quat(1, 0, 0, 0), turn, layer.weight);
+        pose_[b].position += (from_[b].position - rest_[b].position) * layer.weight;
+      }
+      continue;
     }
     for (std::size_t b = 0; b < pose_.size(); ++b) {
       if (layer.weight >= 1) {

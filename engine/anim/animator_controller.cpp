@@ -277,7 +277,7 @@ class ControllerReader {
   }
 
   bool ReadLayer(const Json& j, const std::string& path) {
-    if (!IsObject(j, path, {"name", "weight", "defaultState", "states", "transitions"}))
+    if (!IsObject(j, path, {"name", "weight", "blending", "defaultState", "states", "transitions"}))
       return false;
     AnimatorLayerDef layer;
     if (!Text(j, "name", path, layer.name)) return false;
@@ -286,6 +286,12 @@ class ControllerReader {
         return Fail(Key(path, "name"), "a second layer named \"" + layer.name + "\"");
     if (!Number(j, "weight", path, layer.weight, false, 0, false)) return false;
     if (layer.weight > 1) return Fail(Key(path, "weight"), "must be at most 1");
+    std::string blending;
+    if (!Text(j, "blending", path, blending, false)) return false;
+    if (blending == "Additive")
+      layer.additive = true;
+    else if (!blending.empty() && blending != "Override")
+      return Fail(Key(path, "blending"), "must be \"Override\" or \"Additive\"");
     if (!List(j, "states", path, true) || !List(j, "transitions", path, false)) return false;
     const Json& states = j["states"];
     if (states.empty()) return Fail(Key(path, "states"), "a layer needs at least one state");

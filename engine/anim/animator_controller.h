@@ -27,6 +27,10 @@
 // bracket the Float parameter, all at the same phase; "speedParameter" multiplies the state's
 // speed by a Float parameter (a walk cycle that keeps pace with the ground speed).
 //
+// A layer's "blending" is "Override" (the default: its clips replace the bones they key) or
+// "Additive" (a clip's offset from the rest pose is laid over the pose below, scaled by the
+// layer's weight): a reaction played over whatever the body is doing.
+//
 // Parameter types: Float, Int, Bool, Trigger. Condition modes: If / IfNot (Bool, Trigger),
 // Greater / Less (Float, Int, against "threshold"), Equals / NotEqual (Int). A state's length
 // is in seconds at speed 1; "defaultState" is the first state when left out; "exitTime" is in
@@ -113,6 +117,9 @@ struct AnimatorStateDef {
 struct AnimatorLayerDef {
   std::string name;
   float weight = 1;
+  // Additive: the layer's clips turn and move bones away from their rest pose on top of the
+  // layers under it, instead of replacing what those layers posed.
+  bool additive = false;
   int defaultState = 0;
   std::vector<AnimatorStateDef> states;
   std::vector<AnimatorTransition> anyTransitions;  // checked before the current state's own

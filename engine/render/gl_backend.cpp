@@ -1,11 +1,15 @@
 #include "engine/render/gl_backend.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <string>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
@@ -98,6 +102,9 @@ class GlBackend final : public RenderBackend {
   GLuint lineVao_ = 0, particleVao_ = 0, cornerVbo_ = 0, emptyVao_ = 0;
   SceneTarget target_;
   DrawList list_;
+
+ public:
+  float renderScale = 1;  // 0.25 .. 1
 };
 
 constexpr GLsizei kInstanceStride = sizeof(MeshInstance);
@@ -301,15 +308,20 @@ void GlBackend::DrawParticles(const CameraView& view) {
 void GlBackend::DrawScene(const CameraView* view) {
   const Screen& screen = Screen::Current();
   const int w = std::max(screen.width, 1), h = std::max(screen.height, 1);
+  // The scene's own pixels; a scaled scene is drawn into the target and stretched over the
+  // screen.
+  const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * renderScale)));
+  const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * renderScale)));
+  const bool scaled = sw != w || sh != h;
   const float blur = std::clamp(PostEffects::Current().focusBlur, 0.0f, 1.0f);
   const bool post = blur > 0.001f;
-  if (post) {
-    target_.Ensure(w, h);
+  if (post || scaled) {
+    target_.Ensure(sw, sh);
     glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  glViewport(0, 0, w, h);
+  glViewport(0, 0, sw, sh);
   const Vec4 bg = view ? view->camera->backgroundColor : Vec4(0, 0, 0, 1);
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
@@ -352,11 +364,17 @@ void GlBackend::DrawScene(const CameraView* view) {
     glViewport(0, 0, w, h);
     glUseProgram(blurProgram_.id());
     glUniform1i(blurScene_, 0);
-    glUniform2f(blurTexel_, 1.0f / float(w), 1.0f / float(h));
+    glUniform2f(blurTexel_, 1.0f / float(sw), 1.0f / float(sh));
     glUniform1f(blurIntensity_, blur);
     glBindTexture(GL_TEXTURE_2D, target_.color);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+  } else if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
   }
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);
@@ -367,9 +385,21 @@ void GlBackend::DrawScene(const CameraView* view) {
 }  // namespace
 
 std::unique_ptr<RenderBackend> CreateGlBackend(const std::filesystem::path& imagesDir,
-                                               std::string& error) {
+                                               std::string& error, float renderScale) {
   auto backend = std::make_unique<GlBackend>(imagesDir);
   if (!backend->Init(error)) return nullptr;
+  if (!(renderScale > 0)) {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    const bool software = renderer.find("llvmpipe") != std::string::npos ||
+                          renderer.find("softpipe") != std::string::npos ||
+                          renderer.find("Software") != std::string::npos;
+    renderScale = software ? kSoftwareRenderScale : 1.0f;
+  }
+  backend->renderScale = std::clamp(renderScale, 0.25f, 1.0f);
+  if (backend->renderScale < 1)
+    log::Info("the 3D scene is drawn at {:.0f} % of the screen's width and height",
+              100 * backend->renderScale);
   return backend;
 }
 

@@ -34,6 +34,8 @@ struct WindowRunner::Impl {
   bool quit = false;
   bool paused = false;
   bool presentPending = false;
+  long presented = 0;
+  double swapMicros = 0;
   bool haveClock = false;
   Uint64 lastCounter = 0;
   long frames = 0;
@@ -47,6 +49,7 @@ struct WindowRunner::Impl {
   void OnKey(const SDL_KeyboardEvent& key);
   void ApplyOrientation();
   void UpdateScreenSize();
+  void RemakeWindow(int width, int height);
   void Present();
   void Fit(int& w, int& h) const;
   float NextDelta();
@@ -56,6 +59,9 @@ struct WindowRunner::Impl {
   double paceDebt = 0;                              // real seconds not yet run as world frames
   Uint64 paceCounter = 0;                           // when Advance last looked at the clock
   std::chrono::steady_clock::time_point shownAt{};  // when the last frame was shown
+  // Drivers whose GL surface keeps the size the window was made with (see RemakeWindow).
+  bool surfaceFixed = false;
+  int surfaceWidth = 0, surfaceHeight = 0;
 };
 
 namespace {
@@ -82,9 +88,38 @@ void WindowRunner::Impl::Fit(int& w, int& h) const {
   h = std::max(1, int(std::lround(h * scale)));
 }
 
+// SDL's offscreen driver makes a window's GL surface once, at the window's first size, and never
+// resizes it: a window that turns or grows would go on drawing into the old shape (a black band,
+// screenshots cut). There the window is made again at its new size and the same GL context, with
+// every GL object in it, is made current on it.
+void WindowRunner::Impl::RemakeWindow(int width, int height) {
+  constexpr Uint32 kKept = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                           SDL_WINDOW_HIDDEN | SDL_WINDOW_SHOWN | SDL_WINDOW_FULLSCREEN_DESKTOP;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_Window* next = SDL_CreateWindow(options.title.c_str(), x, y, width, height,
+                                      SDL_GetWindowFlags(window) & kKept);
+  if (!next || SDL_GL_MakeCurrent(next, context) != 0) {
+    log::Error("the window cannot take its new size {}x{} ({}); it keeps drawing at {}x{}", width,
+               height, SDL_GetError(), surfaceWidth, surfaceHeight);
+    if (next) SDL_DestroyWindow(next);
+    SDL_GL_MakeCurrent(window, context);
+    SDL_SetWindowSize(window, surfaceWidth, surfaceHeight);
+    return;
+  }
+  SDL_DestroyWindow(window);
+  window = next;
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);  // a setting of the surface, not the context
+  SDL_GL_GetDrawableSize(window, &surfaceWidth, &surfaceHeight);
+}
+
 void WindowRunner::Impl::UpdateScreenSize() {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window, &w, &h);
+  if (surfaceFixed && (w != surfaceWidth || h != surfaceHeight)) {
+    RemakeWindow(w, h);
+    SDL_GL_GetDrawableSize(window, &w, &h);
+  }
   Screen& s = Screen::Current();
   s.width = std::max(w, 1);
   s.height = std::max(h, 1);
@@ -171,7 +206,12 @@ float WindowRunner::Impl::NextDelta() {
 }
 
 void WindowRunner::Impl::Present() {
+  const Uint64 start = SDL_GetPerformanceCounter();
+  if (options.finishBeforeSwap) glFinish();
   SDL_GL_SwapWindow(window);
+  swapMicros =
+      1e6 * double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+  ++presented;
   presentPending = false;
 }
 
@@ -278,10 +318,13 @@ bool WindowRunner::Open(const WindowOptions& options, std::string& error) {
     return false;
   }
   SDL_GL_MakeCurrent(m.window, m.context);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  m.surfaceFixed = driver && std::string_view(driver) == "offscreen";
+  SDL_GL_GetDrawableSize(m.window, &m.surfaceWidth, &m.surfaceHeight);
   // Some drivers cannot wait for the display: then frames run free.
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   std::string backendError;
-  auto backend = CreateGlBackend(options.imagesDir, backendError);
+  auto backend = CreateGlBackend(options.imagesDir, backendError, options.renderScale);
   if (!backend) {
     error = "the renderer could not start: " + backendError;
     m.Close();
@@ -502,6 +545,14 @@ float WindowRunner::pixelsPerPoint() const {
 
 long WindowRunner::framesRun() const {
   return impl_->frames;
+}
+
+long WindowRunner::framesPresented() const {
+  return impl_->presented;
+}
+
+double WindowRunner::lastSwapMicros() const {
+  return impl_->swapMicros;
 }
 
 }  // namespace lc

@@ -59,6 +59,12 @@ struct WindowOptions {
   // Show each frame only when the next one starts, so the last frame stays readable for
   // CaptureScreenshot between frames (the automation driver).
   bool presentLate = false;
+  // Timing runs: the swap waits for the frame's drawing to finish first (glFinish), so
+  // lastSwapMicros holds all of the drawing a renderer left for later.
+  bool finishBeforeSwap = false;
+  // The 3D scene's share of the screen's pixels on each axis (see CreateGlBackend; 0: the
+  // machine's default). The HUD keeps every pixel.
+  float renderScale = 1;
 };
 
 class WindowRunner {
@@ -104,6 +110,10 @@ class WindowRunner {
   // positions arrive in points.
   float pixelsPerPoint() const;
   long framesRun() const;  // world frames
+  // Pictures shown so far, and how long the last buffer swap took (a software renderer
+  // rasterises the frame in it).
+  long framesPresented() const;
+  double lastSwapMicros() const;
 
  private:
   struct Impl;

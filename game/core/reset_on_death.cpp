@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
+#include "engine/localization/localization_service.h"
 #include "engine/ui/text.h"
 #include "game/audio/audio_snapshot_manager.h"
 #include "game/core/enemy_attributes.h"
@@ -51,6 +52,21 @@ void SetText(Text* text, std::string_view value) {
   if (text) text->SetText(value);
 }
 
+// The current language's name of an enemy type, rank or weapon ("labelEnemyHenchman",
+// "labelRankCorporal", "labelWeaponPistol"); its own name where no table has one.
+std::string LocalName(std::string_view kind, std::string_view name) {
+  LocalizationService* service = LocalizationService::CurrentOrNull();
+  if (!service) return std::string(name);
+  const std::string key = fmt::format("label{}{}", kind, name);
+  std::string text = service->GetText(key);
+  if (text.rfind("[ERROR KEY", 0) == 0 || text.rfind("[EMPTY]", 0) == 0) {
+    log::Warn("ResetOnDeath: no text \"{}\" in {}; the killer line shows \"{}\"", key,
+              service->language(), name);
+    return std::string(name);
+  }
+  return text;
+}
+
 // " {type} {rank} {using} {weapon}" of the killer, in capitals; parts it lacks are left out.
 std::string KillerLine(const GameObject* killer, std::string_view weaponUsing) {
   if (!killer) {
@@ -59,12 +75,13 @@ std::string KillerLine(const GameObject* killer, std::string_view weaponUsing) {
   }
   std::string line;
   if (const auto* attributes = killer->GetComponent<EnemyAttributes>())
-    line = fmt::format(" {} {}", EnumName(attributes->Type()), EnumName(attributes->Rank()));
+    line = fmt::format(" {} {}", LocalName("Enemy", EnumName(attributes->Type())),
+                       LocalName("Rank", EnumName(attributes->Rank())));
   if (const auto* motor = killer->GetComponent<CharacterMotor>()) {
     const int weapon = motor->CurrentWeapon;
     if (weapon >= 1 && weapon <= static_cast<int>(motor->Weapons.size()))
       if (const GameObject* item = motor->Weapons[weapon - 1].Item.Get())
-        line += fmt::format(" {} {}", weaponUsing, item->name());
+        line += fmt::format(" {} {}", weaponUsing, LocalName("Weapon", item->name()));
   }
   return ToUpper(line);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/type_builder.h"
 #include "engine/data/scene_manager.h"
+#include "engine/localization/localized_label.h"
 #include "engine/ui/text.h"
 #include "game/frontend/scene_change.h"
 #include "game/frontend/shader_warmup.h"
@@ -37,6 +38,9 @@ void LoadingManager::Start() {
   if (Panels.empty()) log::Error("LoadingManager: {} has no tip pages", gameObject().Path());
   MaxPages = Panels.empty() ? 0 : static_cast<int>(Panels.size()) - 1;
   if (Text* label = LoadingLabel.Get()) {
+    // The label's own localization fills it on its first frame, which may come after this one;
+    // asking it now types the current language's message instead of nothing.
+    if (auto* localized = label->GetComponent<LocalizedLabel>()) localized->Refresh();
     message = label->text();
     label->SetText("");
   }

@@ -129,6 +129,7 @@ void MenuManager::ChangeScene(const char* sceneName) {
 void MenuManager::LevelSelectionCallback() {
   PlayMenuEffect();
   SetActiveIfSet(mainMenuPanel, false);
+  slidePanel_.Reset();  // a slide back that is still under way must not show the menu over this
   if (GameSetupManager* setup = Setup()) setup->UpdateLevelSelectionLabels();
   SetActiveIfSet(levelSelectionPanel, true);
 }
@@ -226,6 +227,7 @@ void MenuManager::SlideCamera(Vec3 position, const Ref<GameObject>& current) {
     SetActiveIfSet(current, true);
     return;
   }
+  slidePanel_ = current;
   StartRoutine(MoveToPosition(Ref<GameObject>(camera), position, 1.0f, current));
 }
 
@@ -239,6 +241,7 @@ Routine MenuManager::MoveToPosition(Ref<GameObject> moving, Vec3 position, float
       go->transform().SetPosition(glm::mix(start, position, MenuSlideEase(t)));
     co_await WaitNextFrame();
   }
+  if (current.Get() != slidePanel_.Get()) co_return;
   if (current.Get() && current.Get() == extrasPanel.Get()) EnableExtrasPanel(true, 1);
   SetActiveIfSet(current, true);
 }

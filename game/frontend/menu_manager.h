@@ -84,6 +84,9 @@ class MenuManager : public Behaviour {
   Ref<GameObject> analyticsManager;
   Ref<GameSetupManager> setupManager;
   bool leaving_ = false;
+  // The panel the camera's latest slide shows when it arrives; cleared when the player has gone
+  // on elsewhere before it did, so an earlier slide never shows its panel over a later one.
+  Ref<GameObject> slidePanel_;
 };
 
 // s(s(t)), s(x) = 3x^2 - 2x^3 with x clamped to 0..1: the camera slide's ease.

@@ -164,6 +164,9 @@ class CharacterMotor : public Behaviour {
     int traversalLayer = -1;
     float speed = -1;
     std::uint32_t flags = 0;
+    // A hit arrived since the last update: the flinch is played if the character lived
+    // through it (its health handles the same hit, maybe after the motor).
+    bool hitPending = false;
   };
 
   // Stages of the after-update step, in the order they run.

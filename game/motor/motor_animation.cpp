@@ -70,6 +70,11 @@ void CharacterMotor::UpdateAnimator() {
     if (changed & (1u << i)) a->SetBool(kFlagNames[i], (flags >> i) & 1u);
   anim_.flags = flags;
   anim_.bound = true;
+  // After the flags, so a killing hit has already made the body fall rather than flinch.
+  if (anim_.hitPending) {
+    anim_.hitPending = false;
+    if (IsAlive && a->boundController()->FindParameter("Hit") >= 0) a->SetTrigger("Hit");
+  }
 
   UpdatePoseReactions();
 }

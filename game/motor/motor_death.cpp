@@ -87,12 +87,14 @@ void CharacterMotor::SetBodySolid(bool solid) {
 void CharacterMotor::Revive() {
   deathAnnounced_ = false;
   collected_ = false;
+  anim_.hitPending = false;
   hasGround_ = false;  // a pooled enemy comes back somewhere else
   SetBodySolid(true);
   if (Rigidbody* body = body_.Get()) SetConstraints(*body, RigidbodyConstraints::FreezeRotation);
 }
 
 void CharacterMotor::OnHit(const Hit& hit) {
+  if (IsAlive) anim_.hitPending = true;
   const GameObject* bone = hitBone_.Get();
   if (!bone) return;
   const float a = glm::dot(hit.Normal, -bone->transform().forward());

@@ -1,13 +1,17 @@
 // The player's character in the real level, as a player sees it: behind low cover it crouches
 // in the cover pose and rises over it to aim; a dodge plays the roll and the slow motion starts
-// as the roll ends; the HUD says so (the cover badge, the slow motion's vignette) and shows a
-// stray shot's penalty by the score.
+// as the roll ends; a hit it lives through jerks it in a flinch over whatever it was doing, and
+// a killing one makes it fall without one; the HUD says so (the cover badge, the slow motion's
+// vignette) and shows a stray shot's penalty by the score.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/text.h"
+#include "game/motor/character_health.h"
 #include "game/motor/character_motor.h"
 #include "tests/scenarios/scenario_fixture.h"
 
@@ -38,6 +42,34 @@ class CharacterStates : public MatchScenario {
     return nullptr;
   }
   bool Active(const char* name) { return Shown(name) != nullptr; }
+  // A shot arriving at the player with a share of its health as damage.
+  void Shoot(float share) {
+    const float damage = share * PlayerObject().GetComponent<CharacterHealth>()->MaxHealth;
+    ASSERT_EQ(Run({{"cmd", "hit"}, {"path", "/Player"}, {"damage", damage}})["ok"], true);
+  }
+  // The head's rotation in the body's own frame.
+  Quat Head() {
+    Transform* head = PlayerObject().transform().Find("Body/Hips/Spine/Chest/Head");
+    return head ? glm::inverse(PlayerObject().transform().rotation()) * head->rotation()
+                : Quat(1, 0, 0, 0);
+  }
+  static float Degrees(const Quat& a, const Quat& b) {
+    return glm::degrees(glm::angle(glm::inverse(a) * b));
+  }
+  // Plays a non-lethal hit and follows the flinch to its end: the frames it lasted.
+  int Flinch(float* peakTurn) {
+    const Quat before = Head();
+    Shoot(0.1f);
+    *peakTurn = 0;
+    int frames = 0;
+    for (; frames < 10 && State("Reaction") != "Flinch"; ++frames) Step();
+    EXPECT_EQ(State("Reaction"), "Flinch");
+    for (; frames < 60 && State("Reaction") == "Flinch"; ++frames) {
+      Step();
+      *peakTurn = std::max(*peakTurn, Degrees(before, Head()));
+    }
+    return frames;
+  }
 };
 
 TEST_F(CharacterStates, BehindLowCoverTheCharacterCrouchesAndRisesToAim) {
@@ -88,6 +120,45 @@ TEST_F(CharacterStates, ADodgeRollsAndTheSlowMotionStartsAsTheRollEnds) {
   Step();
   EXPECT_LT(Time::timeScale(), 1.0f);
   EXPECT_TRUE(Active("Slow Motion"));
+}
+
+TEST_F(CharacterStates, AHitItLivesThroughFlinchesTheBodyAndItCarriesOnAsBefore) {
+  Step(30);
+  CharacterHealth& health = *PlayerObject().GetComponent<CharacterHealth>();
+  ASSERT_EQ(State("Reaction"), "Idle");
+  const float standing = HipsHeight();
+  const Quat rest = Head();
+  float turn = 0;
+  const int frames = Flinch(&turn);
+  EXPECT_GT(health.Health, 0);
+  EXPECT_GT(turn, 12.0f) << "the head snaps back";
+  EXPECT_GE(frames, 15) << "about 0.3 s";
+  EXPECT_LE(frames, 30);
+  Step(10);
+  EXPECT_EQ(State("Reaction"), "Idle");
+  EXPECT_EQ(State("Locomotion"), "Stand");
+  EXPECT_NEAR(HipsHeight(), standing, 0.03f);
+  EXPECT_LT(Degrees(rest, Head()), 4.0f) << "settled back to the standing pose";
+
+  // Behind low cover the flinch plays over the cover pose, which stays.
+  ASSERT_EQ(Run({{"cmd", "warp"}, {"path", "/Player"}, {"position", kBehindSofa}})["ok"], true);
+  Step(40);
+  ASSERT_EQ(State("Locomotion"), "Cover Low Idle");
+  Flinch(&turn);
+  EXPECT_GT(turn, 12.0f);
+  EXPECT_EQ(State("Locomotion"), "Cover Low Idle");
+  EXPECT_LT(HipsHeight(), 0.65f) << "still down behind the cover";
+}
+
+TEST_F(CharacterStates, AKillingHitFellsTheCharacterWithoutAFlinch) {
+  Step(30);
+  Shoot(2);
+  for (int i = 0; i < 20; ++i) {
+    Step();
+    EXPECT_NE(State("Reaction"), "Flinch");
+  }
+  EXPECT_FALSE(Motor().IsAlive);
+  EXPECT_EQ(State("Locomotion"), "Death");
 }
 
 TEST_F(CharacterStates, TheScoresChangeShowsBesideTheScoreInRedForAPenalty) {

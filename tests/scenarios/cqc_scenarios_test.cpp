@@ -132,6 +132,7 @@ TEST_F(CQCScenario, TracingTheNodesInOrderWinsAndScoresOneCriticalKill) {
 
 TEST_F(CQCScenario, LettingTheCountdownRunOutFailsAndCostsARound) {
   const int clipBefore = GetField(Rifle(), "Gun", "Clip").get<int>();
+  const int shotsBefore = Heard("Assault RifleShot");
   const Json s = BringAnEnemyIn();
   ASSERT_TRUE(s.is_object()) << "no encounter began";
   const std::string enemy = enemy_["path"];
@@ -146,6 +147,8 @@ TEST_F(CQCScenario, LettingTheCountdownRunOutFailsAndCostsARound) {
   const Json over = StepUntil(20, [](const Json& s) { return s["timeScale"] == 1.0; });
   ASSERT_TRUE(over.is_object()) << "the countdown did not end the encounter";
   EXPECT_EQ(GetField(Rifle(), "Gun", "Clip").get<int>(), clipBefore - 1);
+  Step(kFps / 2);  // the shot's sound follows its flash
+  EXPECT_EQ(Heard("Assault RifleShot"), shotsBefore + 1) << "the failed takedown's shot";
   EXPECT_EQ(over["player"]["combo"], 1);
   EXPECT_EQ(over["kills"], 1);
   const int gunReward = GetField(Rifle(), "Gun", "killReward").get<int>();

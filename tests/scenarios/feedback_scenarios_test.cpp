@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_engine.h"
-#include "engine/audio/null_backend.h"
 #include "tests/scenarios/scenario_fixture.h"
 
 namespace lc {
@@ -36,14 +34,6 @@ class FeedbackScenario : public ScenarioFixture {
         if (o["active"] == true) out.push_back(o);
     }
     return out;
-  }
-  // Plays of "event:/<name>" heard since the record was last cleared.
-  int Heard(const std::string& name) {
-    auto& null = dynamic_cast<audio::NullAudioBackend&>(audio::AudioEngine::Current().backend());
-    int n = 0;
-    for (const auto& e : null.record())
-      n += e.kind == audio::RecordKind::Play && e.path == "event:/" + name;
-    return n;
   }
   std::vector<std::string> LogLinesWith(const std::string& text) {
     std::vector<std::string> out;

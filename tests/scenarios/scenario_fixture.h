@@ -13,6 +13,8 @@
 
 #include "app/driver_commands.h"
 #include "app/engine_host.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/audio/null_backend.h"
 #include "engine/automation/driver.h"
 #include "engine/core/world.h"
 #include "tests/support/test_folder.h"
@@ -112,6 +114,15 @@ class ScenarioFixture : public ::testing::Test {
     for (const Json& e : state["enemies"])
       if (e["alive"] == true) out.push_back(e);
     return out;
+  }
+  // Plays of "event:/<name>" heard since the record was last cleared (headless, the sound
+  // device is the null backend that records what played).
+  static int Heard(const std::string& name) {
+    auto& null = dynamic_cast<audio::NullAudioBackend&>(audio::AudioEngine::Current().backend());
+    int n = 0;
+    for (const auto& e : null.record())
+      n += e.kind == audio::RecordKind::Play && e.path == "event:/" + name;
+    return n;
   }
   static double Distance(const Json& a, const Json& b) {
     const double dx = a[0].get<double>() - b[0].get<double>(),

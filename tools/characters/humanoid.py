@@ -385,4 +385,15 @@ def clips():
         rot("LeftLowerLeg", [(0, (80, 0, 0)), (0.45, (100, 0, 0)), (0.9, (0, 0, 0))]),
         rot("Spine", [(0, (20, 0, 0)), (0.5, (30, 0, 0)), (0.9, (0, 0, 0))]),
     ]))
+
+    # Hit and alive: laid over any pose as an offset from rest, so every key is a turn away from
+    # it. The head and torso snap back at once, the arms jerk out, and all settle in 0.3 s.
+    snap, settle, flinch = 0.05, 0.14, 0.3
+    jerk = {"Spine": (-14, 0, 0), "Chest": (-10, 0, 0), "Head": (-28, 0, 0),
+            "LeftUpperArm": (-12, 0, -18), "RightUpperArm": (-12, 0, 18),
+            "LeftLowerArm": (-22, 0, 0), "RightLowerArm": (-22, 0, 0)}
+    zero = (0, 0, 0)
+    out.append(clip("Flinch", flinch, False, [
+        rot(b, [(0, zero), (snap, e), (settle, tuple(v * 0.45 for v in e)), (flinch, zero)])
+        for b, e in jerk.items()]))
     return out

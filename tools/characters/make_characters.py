@@ -6,7 +6,8 @@ The controller's parameters are the ones the character motor sets; its layers, i
 are laid over each other: "Locomotion" (the whole body: standing, walking and running blended by
 speed, crouching, cover, falling, landing, dying), "Aiming" (the arms and chest: the gun carried,
 aimed, reloaded, changed) and "Traversal" (whole-body moves over everything: the roll, the vault,
-the climb). The roll carries "RollingFinished", the landing "LandBehavior", and the walking and
+the climb), then "Reaction" (additive, over whatever the body does: the flinch of a hit the
+character lives through, on the "Hit" trigger). The roll carries "RollingFinished", the landing "LandBehavior", and the walking and
 running clips send "OnFootstep" as each foot comes down.
 
 Player.json is edited by hand too, so only what this tool owns is rewritten: the "Body" child
@@ -164,11 +165,29 @@ def traversal():
             "transitions": transitions}
 
 
+def reaction():
+    """Laid over every other layer: the flinch of a hit the character lives through."""
+    states = [
+        state("Idle", 1.0, True),
+        state("Flinch", 0.3, False, "Flinch"),
+    ]
+    again = tr("Any", "Flinch", [cond("Hit", "If"), cond("IsDead", "IfNot")], 0.03)
+    again["canTransitionToSelf"] = True  # a burst of hits jerks the body at each one
+    transitions = [
+        again,
+        tr("Flinch", "Idle", [cond("IsDead", "If")], 0.1),
+        tr("Flinch", "Idle", [], 0.05, exit_time=1.0),
+    ]
+    return {"name": "Reaction", "blending": "Additive", "defaultState": "Idle",
+            "states": states, "transitions": transitions}
+
+
 def controller():
     parameters = [{"name": "Speed", "type": "Float", "default": 0.0}]
     parameters += [{"name": f, "type": "Bool", "default": f == "IsGrounded"} for f in FLAGS]
+    parameters.append({"name": "Hit", "type": "Trigger", "default": False})
     return {"parameters": parameters, "clips": humanoid.clips(),
-            "layers": [locomotion(), aiming(), traversal()]}
+            "layers": [locomotion(), aiming(), traversal(), reaction()]}
 
 
 # ---------------------------------------------------------------- the player

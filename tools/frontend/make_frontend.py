@@ -219,7 +219,7 @@ def setup_panel():
     stage = at(((0.5, 1), (0, -270), (440, 248)), ((0, 0.5), (250, 40), (440, 248)))
     children = [
         obj("Background", [stretch(), image(PANEL, raycast=True)]),
-        title("labelSetupTitle", at(((0.5, 1), (0, -70), (500, 60)), ((0.5, 1), (0, -44), (700, 56)))),
+        title("labelSetupTitle", at(((0.5, 1), (0, -70), (440, 60)), ((0.5, 1), (0, -44), (700, 56)))),
         box("Stage", [0, 0, 0, 1], stage, [
             obj("StageImage", [stretch(), image([1, 1, 1, 1], preserve=True)]),
             box("LockedStageImage", [0, 0, 0, 0.7], at(((0.5, 0.5), (0, 0), (440, 248)),
@@ -228,12 +228,12 @@ def setup_panel():
                         color=ACCENT)], active=False),
         ]),
         menu_button("PreviousLevel", "labelSetupPrevious", setup_call("CycleLevelBackward"),
-                    ((0.5, 1), (-200, -430), (80, 56)), ((0, 0.5), (70, -130), (80, 56))),
+                    ((0.5, 1), (-195, -430), (72, 56)), ((0, 0.5), (70, -130), (80, 56))),
         obj("StageName", [rect((0.5, 1), (0, -430), (300, 56)),
                           placed(((0.5, 1), (0, -430), (300, 56)), ((0, 0.5), (250, -130), (260, 56))),
                           text(30, bold=True, color=INK)]),
         menu_button("NextLevel", "labelSetupNext", setup_call("CycleLevelForward"),
-                    ((0.5, 1), (200, -430), (80, 56)), ((0, 0.5), (430, -130), (80, 56))),
+                    ((0.5, 1), (195, -430), (72, 56)), ((0, 0.5), (430, -130), (80, 56))),
     ]
     rows = [("Mode", "labelSetupMode", "ToggleGameMode", "GameModeStatus"),
             ("Difficulty", "labelSetupDifficulty", "ToggleDifficulty", "DifficultyStatus")]
@@ -249,12 +249,12 @@ def setup_panel():
                          label("labelDifficultyEasy")]),
         ]))
     actions = [("StartButton", "labelSetupStart", [call(MENU, "MenuManager", "PlayCallback")],
-                ((0.5, 0), (0, 250), (320, 72)), ((1, 0.5), (-250, -40), (320, 72)), ACCENT),
+                ((0.5, 0), (0, 268), (320, 64)), ((1, 0.5), (-250, -40), (320, 72)), ACCENT),
                ("RankingsButton", "labelSetupRankings",
                 [call(MENU, "MenuManager", "LeaderboardsCallback")],
-                ((0.5, 0), (0, 164), (320, 64)), ((1, 0.5), (-250, -124), (320, 64)), BUTTON),
+                ((0.5, 0), (0, 190), (320, 64)), ((1, 0.5), (-250, -124), (320, 64)), BUTTON),
                ("BackButton", "labelBack", [call(MENU, "MenuManager", "LeaveLevelSelectionCallback")],
-                ((0.5, 0), (0, 80), (320, 64)), ((1, 0.5), (-250, -208), (320, 64)), BUTTON)]
+                ((0.5, 0), (0, 112), (320, 64)), ((1, 0.5), (-250, -208), (320, 64)), BUTTON)]
     for name, key, calls, p, l, color in actions:
         children.append(menu_button(name, key, calls, p, l, color=color))
     levels = obj("Levels", [], [

@@ -1,8 +1,9 @@
 // Animators that pose bones: a state's clip stretched over the state, blends by a parameter,
-// layers laid over each other by weight, cross-fades, clip events, and the refusals of a bad
-// controller.
+// layers laid over each other by weight (or added on), cross-fades, clip events, and the refusals
+// of a bad controller.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "anim_test_support.h"
@@ -110,6 +111,30 @@ TEST_F(AnimatorPoseTest, AnUpperLayerCoversOnlyItsBonesByItsWeight) {
   EXPECT_EQ(leg_->localRotation(), Quat(1, 0, 0, 0));
 }
 
+TEST_F(AnimatorPoseTest, AnAdditiveLayerTurnsBonesOnFromThePoseBelowByItsWeight) {
+  // Below: the hand slides and the leg is held turned 30 degrees; over it, half of a turn from
+  // the rest pose (0 to 90 degrees in 1 s).
+  const std::string lean = R"(, {"name": "Lean", "length": 2, "loop": true, "tracks": [
+      {"path": "Arm/Hand", "property": "localPosition",
+       "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 2, "value": [4, 0, 0]}]},
+      {"path": "Leg", "property": "localRotation", "keys": [{"time": 0, "value": [0, 30, 0]}]}]})";
+  Animator& a =
+      Posed(PoseController(R"({"name": "S", "length": 2, "loop": true, "motion": "Lean"})",
+                           R"(, {"name": "Add", "weight": 0.5, "blending": "Additive",
+           "states": [{"name": "T", "length": 1, "motion": "Turn"}, {"name": "Off", "length": 1}]})",
+                           lean));
+  Frames(4);  // 0.5 s
+  EXPECT_NEAR(Hand().x, 1.0f, 1e-4f) << "a bone the layer leaves alone keeps the pose below";
+  EXPECT_NEAR(Hand().z, 0.0f, 1e-4f);
+  const Quat leg = leg_->localRotation();
+  EXPECT_NEAR(glm::degrees(glm::angle(leg)), 30 + 45 * 0.5f, 0.1f);
+  EXPECT_NEAR(std::abs(glm::axis(leg).y), 1.0f, 1e-3f);
+  // A state without motion adds nothing.
+  a.Play("Off", 1);
+  Frames(1);
+  EXPECT_NEAR(glm::degrees(glm::angle(leg_->localRotation())), 30, 0.1f);
+}
+
 TEST_F(AnimatorPoseTest, ACrossFadeMixesBothStatesPoses) {
   Animator& a = Posed(PoseController(R"({"name": "A", "length": 1, "loop": true, "motion": "High"},
                                      {"name": "B", "length": 1, "motion": "Turn"})",
@@ -189,6 +214,11 @@ INSTANTIATE_TEST_SUITE_P(
                                R"(, {"name": "Hide", "length": 1, "tracks": [{"path": "Arm",
                               "property": "active", "keys": [{"time": 0}]}]})"),
                 "clips[3].tracks[0].property: a pose clip keys localPosition or localRotation"},
+        BadPose{"UnknownBlending",
+                PoseController(R"({"name": "S", "length": 1})",
+                               R"(, {"name": "L", "blending": "Multiply",
+                                    "states": [{"name": "S", "length": 1}]})"),
+                "layers[1].blending: must be \"Override\" or \"Additive\""},
         BadPose{"SecondClipOfAName",
                 PoseController(R"({"name": "S", "length": 1})", "",
                                R"(, {"name": "High", "length": 1, "tracks": []})"),

@@ -37,8 +37,9 @@ class GlWindowTest : public RenderWorldTest {
     RenderWorldTest::TearDown();
   }
   // Opens a hidden window of exactly width × height pixels that keeps its last frame readable.
-  void Open(int width = 540, int height = 960) {
+  void Open(int width = 540, int height = 960, float renderScale = 1) {
     WindowOptions o;
+    o.renderScale = renderScale;
     o.portraitWidth = width;
     o.portraitHeight = height;
     o.fitToDisplay = false;

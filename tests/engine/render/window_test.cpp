@@ -1,5 +1,10 @@
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <SDL.h>
 
@@ -9,6 +14,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/post_effects.h"
 #include "engine/render/screenshot_command.h"
 #include "engine/render/sprite_renderer.h"
 #include "tests/engine/render/gl_test_window.h"
@@ -170,6 +176,26 @@ TEST_F(WindowTest, FocusBlurKeepsTheCentreAndBlursTheEdges) {
   EXPECT_EQ(pixels_, sharp);
 }
 
+// A scene drawn at a render scale below 1 is stretched over the whole screen, with and
+// without the focus blur's pass: every shape is where the camera projects it, at any corner.
+TEST_F(WindowTest, AScaledSceneFillsTheScreen) {
+  Open(540, 960, 0.5f);
+  Camera& cam = MakeCamera();
+  cam.backgroundColor = {0, 0, 0, 1};
+  const Vec3 red(2.5f, 4.5f, 12), green(-2.5f, -4.5f, 12);
+  Unlit(PrimitiveMesh::Box, red, {1, 0, 0, 1});
+  Unlit(PrimitiveMesh::Sphere, green, {0, 1, 0, 1});
+  for (const float blur : {0.0f, 0.3f}) {
+    SCOPED_TRACE(blur);
+    PostEffects::Current().focusBlur = blur;
+    Frame();
+    ExpectColour(PixelAt(red), {255, 0, 0}, 40);
+    ExpectColour(PixelAt(green), {0, 255, 0}, 40);
+    ExpectColour(Pixel(270, 480), {0, 0, 0});
+  }
+  PostEffects::Current().focusBlur = 0;
+}
+
 TEST_F(WindowTest, WithoutACameraTheScreenIsCleared) {
   Open();
   Unlit(PrimitiveMesh::Box, {0, 0, 5}, {1, 1, 1, 1});
@@ -257,15 +283,46 @@ TEST_F(WindowTest, RunWritesTheAskedFrameAndStops) {
   EXPECT_EQ(window_->Run(), 1);
 }
 
-TEST_F(WindowTest, TheGamesOrientationShapesTheWindow) {
+// A turn after the window is open reshapes everything: the screen, what is drawn (every corner
+// of the new shape, not a band of the old one) and what a screenshot reads back.
+TEST_F(WindowTest, AnOrientationChangeRedrawsAndReadsBackTheWholeNewShape) {
   Open();
-  EXPECT_EQ(Screen::Current().width, 540);
-  EXPECT_EQ(Screen::Current().height, 960);
-  Screen::Current().RequestOrientation(ScreenOrientation::LandscapeLeft);
-  window_->StepFrame();
-  EXPECT_EQ(Screen::Current().width, 960);
-  EXPECT_EQ(Screen::Current().height, 540);
-  EXPECT_FALSE(Screen::Current().orientationRequested);
+  MakeCamera().backgroundColor = {1, 0, 0, 1};
+  const test::TestFolder folder("lc_render");
+  const auto file = folder.path() / "turned.png";
+  struct Turn {
+    ScreenOrientation to;
+    int width, height;
+  } turns[] = {{ScreenOrientation::LandscapeLeft, 960, 540},
+               {ScreenOrientation::Portrait, 540, 960},
+               {ScreenOrientation::LandscapeLeft, 960, 540}};
+  Frame();
+  for (const Turn& t : turns) {
+    SCOPED_TRACE(t.width);
+    Screen::Current().RequestOrientation(t.to);
+    Frame();
+    ASSERT_EQ(Screen::Current().width, t.width);
+    ASSERT_EQ(Screen::Current().height, t.height);
+    EXPECT_FALSE(Screen::Current().orientationRequested);
+    for (const auto& [x, y] : {std::pair{0, 0},
+                               {t.width - 1, 0},
+                               {0, t.height - 1},
+                               {t.width - 1, t.height - 1},
+                               {t.width / 2, t.height / 2}})
+      ExpectColour(Pixel(x, y), {255, 0, 0});
+    std::string error;
+    ASSERT_TRUE(window_->CaptureScreenshot(file, error)) << error;
+    int w = 0, h = 0, n = 0;
+    stbi_uc* png = stbi_load(file.string().c_str(), &w, &h, &n, 3);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, t.width);
+    EXPECT_EQ(h, t.height);
+    long black = 0;
+    for (int i = 0; i < w * h; ++i) black += png[i * 3] < 200;
+    EXPECT_EQ(black, 0);
+    stbi_image_free(png);
+  }
+  std::filesystem::remove(file);
 }
 
 class FocusProbe : public Behaviour {
@@ -324,10 +381,38 @@ TEST_F(WindowTest, WindowEventsReachListenersAndTheRunner) {
   EXPECT_TRUE(window_->quitRequested());
 }
 
+// Sets or clears environment variables for one test and puts them back after it, so the tests
+// that follow in the same process still find their display.
+class ScopedEnvironment {
+ public:
+  void Set(const char* name, const char* value) {
+    Remember(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnvironment() {
+    for (const auto& [name, value] : saved_)
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+  }
+
+ private:
+  void Remember(const char* name) {
+    const char* old = std::getenv(name);
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
 TEST(WindowWithoutDisplayTest, SaysSoInOneLine) {
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
+  ScopedEnvironment env;
+  env.Set("SDL_VIDEODRIVER", "x11");
+  env.Set("DISPLAY", nullptr);
+  env.Set("WAYLAND_DISPLAY", nullptr);
   RegisterRenderComponents();
   World world;
   RenderSystem render(world);

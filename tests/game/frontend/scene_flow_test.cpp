@@ -391,6 +391,33 @@ TEST_F(SceneFlowTest, SidePanelsShowWhenTheCameraArrivesAndBackGivesTheMenuBackF
                                       "backButtonPressed", "backButtonPressed"}));
 }
 
+// Play is usable before the camera is back from a side panel: the slide's end must not bring
+// the main menu back over the setup the player has gone on to, nor an earlier slide's panel
+// over a later one.
+TEST_F(SceneFlowTest, ASlideThatArrivesAfterThePlayerMovedOnShowsNothing) {
+  MakeSetup();
+  MenuManager& m = MakeMenu();
+  m.SettingsCallback();
+  StepSeconds(1.05f);
+  m.BackCallback();
+  StepSeconds(0.85f);
+  ASSERT_TRUE(Usable(m.PlayButton));
+  m.LevelSelectionCallback();
+  StepSeconds(0.3f);
+  EXPECT_EQ(CameraAt(), MenuManager::MainCameraPosition());
+  EXPECT_TRUE(m.levelSelectionPanel->activeSelf());
+  EXPECT_FALSE(m.mainMenuPanel->activeSelf());
+
+  m.LeaveLevelSelectionCallback();
+  EXPECT_TRUE(m.mainMenuPanel->activeSelf());
+  m.SettingsCallback();
+  StepSeconds(0.5f);
+  m.BackCallback();  // half way: the settings slide is overtaken by the way back
+  StepSeconds(1.2f);
+  EXPECT_FALSE(m.settingsPanel->activeSelf());
+  EXPECT_TRUE(m.mainMenuPanel->activeSelf());
+}
+
 TEST_F(SceneFlowTest, AFailedSignInShowsNoRankingsAndTheNextPressTriesAgain) {
   AnalyticsRecorder& events = Relay();
   MakeSetup();

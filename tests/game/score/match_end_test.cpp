@@ -56,6 +56,17 @@ TEST_F(MatchTest, KillAllOnEasyIsWonOnceAfterTheFiftiethKill) {
   EXPECT_EQ(board[0].score, 37100);
 }
 
+// The killer's type, rank and weapon are named in the player's language, not in the code's.
+TEST_F(MatchTest, TheKillerIsNamedInTheCurrentLanguage) {
+  LocalizationService::CurrentOrNull()->SetLanguage("Portuguese");
+  BuildLevel(/*CLEAN_HOUSE*/ 1, /*EASY*/ 0);
+  CharacterMotor& killer = MakeEnemy("Killer", Vec3(0, 0, 10));
+  Step();
+  KillPlayer(killer);
+  ASSERT_TRUE(end_->finished());
+  EXPECT_EQ(Shown("EnemyTypeResult"), "Abatido por GUARDA-COSTAS SARGENTO COM PISTOLA");
+}
+
 TEST_F(MatchTest, PlayersDeathInKillAllIsALossNamingTheKiller) {
   BuildLevel(/*CLEAN_HOUSE*/ 1, /*EASY*/ 0);
   CharacterMotor& killer = MakeEnemy("Killer", Vec3(0, 0, 10));
