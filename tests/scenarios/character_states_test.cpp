@@ -150,12 +150,35 @@ TEST_F(CharacterStates, AHitItLivesThroughFlinchesTheBodyAndItCarriesOnAsBefore)
   EXPECT_LT(HipsHeight(), 0.65f) << "still down behind the cover";
 }
 
+TEST_F(CharacterStates, AnEnemyFlinchesAtAHitItLivesThrough) {
+  GameObject* enemy = nullptr;
+  for (int i = 0; i < 60 && !enemy; ++i) {  // the spawner sends the first ones in
+    Step(30);
+    const Json state = Run({{"cmd", "state"}});
+    for (const Json& e : state["enemies"])
+      if (e["alive"] == true) enemy = engine_.world().FindByPath(e["path"].get<std::string>());
+  }
+  ASSERT_NE(enemy, nullptr);
+  Animator& a = *enemy->GetComponent<Animator>();
+  const int reaction = a.GetLayerIndex("Reaction");
+  auto state = [&] { return std::string(a.GetCurrentAnimatorStateInfo(reaction).name); };
+  ASSERT_EQ(state(), "Idle");
+  const float share = 0.01f * enemy->GetComponent<CharacterHealth>()->MaxHealth;
+  ASSERT_EQ(Run({{"cmd", "hit"}, {"path", enemy->Path()}, {"damage", share}})["ok"], true);
+  for (int i = 0; i < 10 && state() != "Flinch"; ++i) Step();  // a short fade in
+  EXPECT_EQ(state(), "Flinch");
+  Step(30);
+  EXPECT_EQ(state(), "Idle");
+  EXPECT_TRUE(enemy->GetComponent<CharacterMotor>()->IsAlive);
+}
+
 TEST_F(CharacterStates, AKillingHitFellsTheCharacterWithoutAFlinch) {
   Step(30);
   Shoot(2);
   for (int i = 0; i < 20; ++i) {
     Step();
     EXPECT_NE(State("Reaction"), "Flinch");
+    EXPECT_FALSE(Anim().IsInTransition(Anim().GetLayerIndex("Reaction"))) << "nor fades to one";
   }
   EXPECT_FALSE(Motor().IsAlive);
   EXPECT_EQ(State("Locomotion"), "Death");

@@ -159,11 +159,13 @@ TEST_F(FrontEndScenario, SplashMenuSetupLoadingMatchAndBackToTheRankings) {
 // The help's tips screen types its localized "loading" message from its first frames; its label
 // is filled by its own localization, which may start after the screen does.
 TEST_F(FrontEndScenario, TheTipsScreenTypesItsLocalizedMessage) {
-  ASSERT_EQ(Run({{"cmd", "load_scene"}, {"name", "TipsLoadingScene"}})["ok"], true);
   const int since = Run({{"cmd", "log"}})["next"];
+  ASSERT_EQ(Run({{"cmd", "load_scene"}, {"name", "TipsLoadingScene"}})["ok"], true);
   Step(30);
+  // Half a second in, a few letters are typed: not none, and not the whole static text.
   const std::string typed = GetField("/TipsCanvas/LoadingText", "Text", "text");
   EXPECT_FALSE(typed.empty());
+  EXPECT_LT(typed.size(), std::string("LOADING...").size()) << typed;
   EXPECT_EQ(std::string("LOADING...").rfind(typed, 0), 0u) << typed;
   for (const Json& line : Run({{"cmd", "log"}, {"since", since}})["lines"])
     EXPECT_NE(line["level"], "warning") << line["text"];

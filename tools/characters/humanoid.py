@@ -387,9 +387,12 @@ def clips():
     ]))
 
     # Hit and alive: laid over any pose as an offset from rest, so every key is a turn away from
-    # it. The head and torso snap back at once, the arms jerk out, and all settle in 0.3 s.
+    # it. The chest and head snap back at once, the arms jerk out, and all settle in 0.3 s. The
+    # spine is left to the motor's hit tilt, which leans it away from the shot's side over the
+    # same time: the clip says "hit", the tilt says from where, and the two do not pile up into
+    # a backbend on a shot from the front.
     snap, settle, flinch = 0.05, 0.14, 0.3
-    jerk = {"Spine": (-14, 0, 0), "Chest": (-10, 0, 0), "Head": (-28, 0, 0),
+    jerk = {"Chest": (-8, 0, 0), "Head": (-20, 0, 0),
             "LeftUpperArm": (-12, 0, -18), "RightUpperArm": (-12, 0, 18),
             "LeftLowerArm": (-22, 0, 0), "RightLowerArm": (-22, 0, 0)}
     zero = (0, 0, 0)

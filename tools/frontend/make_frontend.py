@@ -318,8 +318,7 @@ CREDITS = [
     ("labelCreditsCode", "labelCreditsTeam"),
     ("labelCreditsArt", "labelCreditsArtBy"),
     ("labelCreditsSound", "labelCreditsSoundBy"),
-    ("labelCreditsLibraries", "SDL2, Bullet, Recast/Detour, OpenAL, SQLite, GLM, nlohmann/json, "
-                              "fmt, CLI11, DejaVu fonts"),
+    ("labelCreditsLibraries", "labelCreditsLibraryList"),
 ]
 
 

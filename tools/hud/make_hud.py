@@ -491,9 +491,10 @@ def game_over(portrait):
         ]
         children += stat("ScoreLabel", "labelResultsScore", "ScoreResult", "0", -200, -150, 400,
                          True)
-        children += stat("KillsLabel", "labelResultsKills", "EnemiesKilledResult", "0", -300, -270,
+        # A gap between the two captions: the longer translations fill their whole width.
+        children += stat("KillsLabel", "labelResultsKills", "EnemiesKilledResult", "0", -320, -270,
                          200, False)
-        children += stat("TimeLabel", "labelResultsTime", "GameplayResult", "00:00", -100, -270,
+        children += stat("TimeLabel", "labelResultsTime", "GameplayResult", "00:00", -80, -270,
                          200, False)
         for i, (name, key, method) in enumerate(RESULT_BUTTONS):
             children.append(text_button(name, key, method, (230, -176 - i * 86), (300, 68),

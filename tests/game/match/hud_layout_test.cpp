@@ -3,10 +3,12 @@
 // where they are drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/localization/localized_label.h"
@@ -152,6 +154,23 @@ TEST_P(HudLayoutTest, StoredSettingsPickOneLayoutHoldingEveryPartOnScreen) {
                            .GetComponent<RectTransform>()
                            ->screenRect();
     EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= w && r.y + r.height <= h) << panel;
+  }
+
+  // The results' captions side by side keep a gap: a long translation fills its whole box, and
+  // two boxes that touch read as one line ("ENEMIES KILLED MATCH TIME").
+  {
+    std::vector<std::pair<std::string, ui::Rect>> captions;
+    for (Transform* child : m->GameOverPanel->transform().children())
+      if (child->gameObject().GetComponent<Text>())
+        captions.emplace_back(child->gameObject().name(),
+                              child->gameObject().GetComponent<RectTransform>()->screenRect());
+    for (std::size_t i = 0; i < captions.size(); ++i)
+      for (std::size_t j = i + 1; j < captions.size(); ++j) {
+        const ui::Rect &a = captions[i].second, &b = captions[j].second;
+        if (!(a.y < b.y + b.height && b.y < a.y + a.height)) continue;  // not on one row
+        const float gap = std::max(b.x - (a.x + a.width), a.x - (b.x + b.width));
+        EXPECT_GE(gap, 12.0f) << captions[i].first << " and " << captions[j].first;
+      }
   }
 
   // A touch lands on a control exactly where the control is drawn.
