@@ -18,6 +18,10 @@ class CapsuleCollider final : public Collider {
   // 0 = X, 1 = Y, 2 = Z.
   int direction() const { return direction_; }
   void SetDirection(int axis);
+  // Builds now the simulation's shape for another height at the present radius, direction and
+  // scale, so that a later SetHeight to it (a character crouching) builds nothing. A collider
+  // keeps a few such shapes.
+  void KeepShapeForHeight(float height);
 
   static void Reflect(TypeBuilder<CapsuleCollider>& t);
 

@@ -30,7 +30,8 @@ void Collider::Reflect(TypeBuilder<Collider>& t) {
 void Collider::SetIsTrigger(bool trigger) {
   if (isTrigger_ == trigger) return;
   isTrigger_ = trigger;
-  MarkShapeChanged();  // a trigger is a different kind of object in the simulation
+  if (state_->role == physics_internal::Role::None) return;
+  if (PhysicsWorld* w = PhysicsWorld::CurrentOrNull()) w->impl().SwitchTrigger(*this);
 }
 
 void Collider::MarkShapeChanged() {

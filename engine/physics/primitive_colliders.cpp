@@ -8,6 +8,7 @@
 #include "engine/core/type_builder.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/internal/shapes.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/sphere_collider.h"
 
@@ -73,6 +74,11 @@ void CapsuleCollider::SetDirection(int axis) {
   }
   direction_ = axis;
   MarkShapeChanged();
+}
+void CapsuleCollider::KeepShapeForHeight(float height) {
+  physics_internal::WorldImpl::KeepSpareShape(
+      *this, physics_internal::MakeCapsulePrimitive(radius_, height, direction_,
+                                                    transform().lossyScale()));
 }
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
   t.Property("center", &CapsuleCollider::center, &CapsuleCollider::SetCenter, "local metres");

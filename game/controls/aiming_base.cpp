@@ -119,10 +119,15 @@ void AimingBase::Start() {
   }
   currentFireMode = WeaponCurrentFireMode::SemiAutomatic;
   analyticsManager.Set(world.FindWithTag("AnalyticsManager"));
-  candidates_.reserve(32);
-  candidateObjects_.reserve(32);
-  hits_.reserve(32);
-  coverHits_.reserve(16);
+  // A tap weighs every living enemy, never more than the cap, and a ray may cross a crowd of
+  // them: room for a full field now, not at the first tap into it.
+  const GameplayStats* stats = _gameManager.Get();
+  const std::size_t field =
+      static_cast<std::size_t>(std::max(stats ? stats->absoluteMaxEnemies : 0, 0));
+  candidates_.reserve(std::max<std::size_t>(32, field));
+  candidateObjects_.reserve(std::max<std::size_t>(32, field));
+  hits_.reserve(std::max<std::size_t>(32, field));
+  coverHits_.reserve(std::max<std::size_t>(64, field));
 }
 
 bool AimingBase::isInside(Vec2 pixel) const {

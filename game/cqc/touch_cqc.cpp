@@ -79,6 +79,10 @@ void TouchCQC::Reflect(TypeBuilder<TouchCQC>& t) {
 }
 
 void TouchCQC::Awake() {
+  // The puzzle takes its nodes and lines as children: room for all of them, so the first
+  // puzzle of a match grows no list.
+  transform().ReserveChildren(transform().children().size() + FightResources::kNodePoolSize +
+                              FightResources::kLinePoolSize);
   cqcPlayArea.Set(GetComponent<BoxCollider2D>());
   control_.Set(gameObject().GetComponentInParent<CQCControl>());
 }

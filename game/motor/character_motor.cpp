@@ -97,6 +97,8 @@ void CharacterMotor::Awake() {
     capsule->SetHeight(characterHeight_);
     capsule->SetRadius(characterRadius_);
     capsule->SetCenter(Vec3(0, characterCenter_, 0));
+    // Crouching then swaps the shape instead of building one in the middle of a match.
+    capsule->KeepShapeForHeight(std::min(CrouchHeight, characterHeight_));
   }
   if (Rigidbody* body = body_.Get()) body->SetConstraints(RigidbodyConstraints::FreezeRotation);
 

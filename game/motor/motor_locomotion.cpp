@@ -173,8 +173,8 @@ void CharacterMotor::UpdateCapsule() {
   if (!IsAlive) return;
   const float target = isCrouching_ ? std::min(CrouchHeight, characterHeight_) : characterHeight_;
   if (target == height_) return;
-  // At once rather than gradually: each change of a collider's shape rebuilds it in the physics
-  // world, which is worth doing once per crouch, not every frame of one.
+  // At once rather than gradually: the physics world keeps a shape for each of the two heights
+  // (made when the character is), and any other height would be a shape built mid-match.
   height_ = target;
   if (CapsuleCollider* capsule = capsule_.Get()) {
     capsule->SetHeight(height_);

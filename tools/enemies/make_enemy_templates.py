@@ -37,6 +37,7 @@ RANK_COLOURS = [list(c) + [1] for c in outfits.RANK_COLOURS]
 
 MARKER_SIZE = 1.2  # the floor disc's diameter, a little wider than the enemy's shoulders
 MARKER_ALPHA = 0.6
+LOCATOR_ALPHA = 0.95
 RING_MARKS = 8
 RING_RADIUS = 0.78
 MARK_SIZE = 0.2
@@ -210,20 +211,26 @@ def template(type_name, rank_index):
 
 
 def locator():
+    """The off-screen marker: an arrowhead (tools/hud/locator_arrow.py) that Locators turns from
+    the screen's centre toward the enemy and tints with its rank's colour. The 48-pixel square
+    shows at half scale, so with its 2-pixel gap it takes 26 pixels beyond the aiming frame."""
     return {
         "name": "Locator",
         "components": [
             {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
              "pivot": [0.5, 0.5], "sizeDelta": [48, 48], "anchoredPosition": [0, 0]},
-            {"type": "Locators"},
+            {"type": "Locators", "arrow": "/Locator/Arrow",
+             "rankColors": [marker_tint(r)[:3] + [LOCATOR_ALPHA] for r in range(len(RANKS))]},
         ],
         "children": [
             {
-                "name": "Marker",
+                "name": "Arrow",
                 "components": [
                     {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                      "pivot": [0.5, 0.5], "sizeDelta": [0, 0], "anchoredPosition": [0, 0]},
-                    {"type": "Image", "color": [0.9, 0.15, 0.1, 0.9]},
+                    # The colour of an enemy whose rank the marker cannot tell.
+                    {"type": "Image", "color": [0.9, 0.15, 0.1, LOCATOR_ALPHA],
+                     "sprite": "hud/locator_arrow", "raycastTarget": False},
                 ],
             }
         ],

@@ -11,7 +11,7 @@ Panels (pause, results) are centred and never mirrored, so their text still read
 
 Outputs (commit them together with this script):
     content/prefabs/HUD/<Layout>.json, content/prefabs/HUD/QuickstartPanel.json
-    content/sprites/hud/*.png
+    content/sprites/hud/*.png (the off-screen marker's arrow: locator_arrow.py)
     content/prefabs/CQC/*.json, content/sprites/cqc/*.png (cqc_panel.py, cqc_pictures.py)
 """
 
@@ -23,6 +23,7 @@ import zlib
 
 from settings_rows import wire_settings_rows
 from hud_feedback import wire_feedback, write_feedback_assets
+import locator_arrow
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 PREFAB_DIR = os.path.join(ROOT, "content", "prefabs", "HUD")
@@ -732,6 +733,7 @@ def make_sprites():
     shape_sprite(p("fire_semi"), 48, 48, fire_semi)
     shape_sprite(p("fire_auto"), 48, 48, fire_auto)
     fog_sprite(p("fog"))
+    locator_arrow.write_sprite(p("locator_arrow"), write_png)
 
 
 # ---------------------------------------------------------------- output

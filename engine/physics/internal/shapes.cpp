@@ -31,17 +31,44 @@ Primitive MakePrimitive(const Collider& c, const Vec3& scale) {
       break;
     case ColliderShape::Capsule: {
       const auto& cap = static_cast<const CapsuleCollider&>(c);
-      p.axis = std::clamp(cap.direction(), 0, 2);
-      const float across = std::max(s[(p.axis + 1) % 3], s[(p.axis + 2) % 3]);
-      p.radius = std::abs(cap.radius()) * across;
-      p.halfHeight = std::max(0.0f, std::abs(cap.height()) * s[p.axis] * 0.5f - p.radius);
-      break;
+      return MakeCapsulePrimitive(cap.radius(), cap.height(), cap.direction(), scale);
     }
     case ColliderShape::Mesh:
       break;
   }
   return p;
 }
+
+Primitive MakeCapsulePrimitive(float radius, float height, int direction, const Vec3& scale) {
+  const Vec3 s = glm::abs(scale);
+  Primitive p;
+  p.kind = ColliderShape::Capsule;
+  p.axis = std::clamp(direction, 0, 2);
+  const float across = std::max(s[(p.axis + 1) % 3], s[(p.axis + 2) % 3]);
+  p.radius = std::abs(radius) * across;
+  p.halfHeight = std::max(0.0f, std::abs(height) * s[p.axis] * 0.5f - p.radius);
+  return p;
+}
+
+namespace {
+
+std::unique_ptr<btCollisionShape> MakePrimitiveShape(const Primitive& p) {
+  switch (p.kind) {
+    case ColliderShape::Box:
+      return std::make_unique<btBoxShape>(ToBt(p.halfExtents));
+    case ColliderShape::Sphere:
+      return std::make_unique<btSphereShape>(p.radius);
+    case ColliderShape::Capsule:
+      if (p.axis == 0) return std::make_unique<btCapsuleShapeX>(p.radius, p.halfHeight * 2);
+      if (p.axis == 2) return std::make_unique<btCapsuleShapeZ>(p.radius, p.halfHeight * 2);
+      return std::make_unique<btCapsuleShape>(p.radius, p.halfHeight * 2);
+    case ColliderShape::Mesh:
+      break;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 std::string CheckMesh(const std::vector<Vec3>& vertices, const std::vector<int>& triangles) {
   if (triangles.size() % 3 != 0)
@@ -72,30 +99,49 @@ btTransform WorldImpl::ShapePose(const Collider& c) {
   return ToBt(t.TransformPoint(CenterOf(c)), t.rotation());
 }
 
+void WorldImpl::KeepSpareShape(Collider& c, const Primitive& p) {
+  InstallAllocationHooks();
+  ColliderState& s = StateOf(c);
+  if (p.kind == ColliderShape::Mesh || (s.shape && !s.mesh && s.primitive == p)) return;
+  for (const SpareShape& spare : s.spares)
+    if (spare.primitive == p) return;
+  s.spares.reserve(kMaxSpareShapes + 1);
+  if (s.spares.size() == kMaxSpareShapes) s.spares.erase(s.spares.begin());
+  s.spares.push_back({p, MakePrimitiveShape(p)});
+  s.spares.back().shape->setUserPointer(&c);
+}
+
 void WorldImpl::BuildShape(Collider& c) {
   InstallAllocationHooks();
   ColliderState& s = StateOf(c);
   const Vec3 scale = c.transform().lossyScale();
-  s.primitive = MakePrimitive(c, scale);
+  const Primitive p = MakePrimitive(c, scale);
+  // The shape in use joins the spares, unless it is a mesh's, which is never taken back.
+  if (s.shape && !s.mesh && s.primitive.kind != ColliderShape::Mesh && !(s.primitive == p)) {
+    s.spares.reserve(kMaxSpareShapes + 1);
+    s.spares.push_back({s.primitive, std::move(s.shape)});
+  }
+  s.primitive = p;
   s.builtScale = scale;
   s.shapeStale = false;
   s.mesh.reset();
-  const Primitive& p = s.primitive;
+  if (p.kind != ColliderShape::Mesh) {
+    const auto spare = std::find_if(s.spares.begin(), s.spares.end(),
+                                    [&](const SpareShape& x) { return x.primitive == p; });
+    if (spare != s.spares.end()) {
+      s.shape = std::move(spare->shape);
+      s.spares.erase(spare);
+    } else if (!s.shape) {
+      s.shape = MakePrimitiveShape(p);
+    }
+    if (s.spares.size() > kMaxSpareShapes) s.spares.erase(s.spares.begin());
+    s.shape->setUserPointer(&c);
+    return;
+  }
   switch (p.kind) {
     case ColliderShape::Box:
-      s.shape = std::make_unique<btBoxShape>(ToBt(p.halfExtents));
-      break;
     case ColliderShape::Sphere:
-      s.shape = std::make_unique<btSphereShape>(p.radius);
-      break;
     case ColliderShape::Capsule:
-      if (p.axis == 0) {
-        s.shape = std::make_unique<btCapsuleShapeX>(p.radius, p.halfHeight * 2);
-      } else if (p.axis == 2) {
-        s.shape = std::make_unique<btCapsuleShapeZ>(p.radius, p.halfHeight * 2);
-      } else {
-        s.shape = std::make_unique<btCapsuleShape>(p.radius, p.halfHeight * 2);
-      }
       break;
     case ColliderShape::Mesh: {
       const auto& m = static_cast<const MeshCollider&>(c);

@@ -251,10 +251,54 @@ void WorldImpl::FlushRebuilds() {
   for (std::size_t i = 0; i < rebuilds_.size(); ++i) {
     Collider& c = *rebuilds_[i];
     StateOf(c).queued = false;
+    if (ReshapeInPlace(c)) continue;
     Detach(c);
     Attach(c);
   }
   rebuilds_.clear();
+}
+
+void WorldImpl::SwitchTrigger(Collider& c) {
+  ColliderState& s = StateOf(c);
+  if (s.role == Role::None) return;  // attached as what it is then
+  if (s.role != Role::BodyChild || StateOf(*s.body).children.size() != 1) {
+    QueueRebuild(c);
+    return;
+  }
+  BodyState& b = StateOf(*s.body);
+  const int response = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  const int flags = b.body->getCollisionFlags();
+  b.body->setCollisionFlags(c.isTrigger() ? flags | response : flags & ~response);
+  ForgetPairs(b);
+  UpdateMass(b);  // a trigger weighs nothing
+}
+
+bool WorldImpl::ReshapeInPlace(Collider& c) {
+  ColliderState& s = StateOf(c);
+  if (s.role != Role::BodyChild || c.shape() == ColliderShape::Mesh) return false;
+  BodyState& b = StateOf(*s.body);
+  if (b.children.size() != 1) return false;
+  // As Attach and RebuildBodyShape place it: the body's object stays where the simulation has
+  // it, the shape takes its new pose relative to it.
+  const btTransform objectPose = b.ObjectPose();
+  const Transform& bodyTransform = s.body->transform();
+  BuildShape(c);
+  s.local = ToBt(bodyTransform.position(), bodyTransform.rotation()).inverse() * ShapePose(c);
+  b.offset = s.local;
+  b.body->setCollisionShape(s.shape.get());
+  const btTransform pose = objectPose * b.offset;
+  b.body->setWorldTransform(pose);
+  b.body->setInterpolationWorldTransform(pose);
+  ForgetPairs(b);
+  UpdateMass(b);
+  b.boundsStale = true;
+  boundsStale_ = true;
+  return true;
+}
+
+void WorldImpl::ForgetPairs(BodyState& b) {
+  if (btBroadphaseProxy* proxy = b.body->getBroadphaseHandle())
+    broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
 }
 
 Rigidbody* WorldImpl::FindBody(const Collider& c) const {
@@ -272,12 +316,17 @@ void WorldImpl::Attach(Collider& c) {
   const bool mesh = c.shape() == ColliderShape::Mesh;
   if (rb && !trigger && !mesh) {
     BodyState& b = StateOf(*rb);
+    // A trigger that is its body's only collider makes the whole body a trigger: it becomes a
+    // follower of the body now that the body has a solid collider.
+    Collider* onlyTrigger = BodyIsTrigger(b) ? b.children.front() : nullptr;
+    if (onlyTrigger) Detach(*onlyTrigger);
     const btTransform objectPose = ToBt(rb->transform().position(), rb->transform().rotation());
     s.local = objectPose.inverse() * ShapePose(c);
     b.children.push_back(&c);
     s.role = Role::BodyChild;
     s.body = rb;
     RebuildBodyShape(b);
+    if (onlyTrigger) Attach(*onlyTrigger);
     return;
   }
   if (rb && mesh && !trigger && !rb->isKinematic())
@@ -407,6 +456,14 @@ void WorldImpl::RemoveBody(Rigidbody& r) {
 void WorldImpl::ApplyBodySettings(Rigidbody& r) {
   BodyState& b = StateOf(r);
   if (!b.registered) return;
+  // Mass, drag, gravity and frozen axes are the body's own: only a body turning kinematic or
+  // dynamic changes its group in the broadphase, and so leaves the world and joins it again.
+  const btBroadphaseProxy* proxy = b.body->getBroadphaseHandle();
+  const int group = r.isKinematic() ? kKinematicGroup : kDynamicGroup;
+  if (proxy && proxy->m_collisionFilterGroup == group) {
+    ApplyToBody(b);
+    return;
+  }
   world_->removeRigidBody(b.body.get());
   AddBodyToWorld(b);
 }
@@ -415,7 +472,7 @@ void WorldImpl::UpdateMass(BodyState& b) {
   const Rigidbody& r = *b.rigidbody;
   const btScalar mass = r.isKinematic() ? 0.0f : r.mass();
   btVector3 inertia(0, 0, 0);
-  if (mass > 0 && !b.children.empty())
+  if (mass > 0 && !b.children.empty() && !BodyIsTrigger(b))
     b.body->getCollisionShape()->calculateLocalInertia(mass, inertia);
   b.body->setMassProps(mass, inertia);
   // A kinematic body has no mass but is not static scenery.
@@ -455,10 +512,22 @@ void WorldImpl::RebuildBodyShape(BodyState& b) {
   const btTransform pose = objectPose * b.offset;
   b.body->setWorldTransform(pose);
   b.body->setInterpolationWorldTransform(pose);
+  const int response = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  const int flags = b.body->getCollisionFlags();
+  b.body->setCollisionFlags(BodyIsTrigger(b) ? flags | response : flags & ~response);
   if (b.registered) AddBodyToWorld(b);
 }
 
 void WorldImpl::AddBodyToWorld(BodyState& b) {
+  const Rigidbody& r = *b.rigidbody;
+  ApplyToBody(b);
+  world_->addRigidBody(b.body.get(), r.isKinematic() ? kKinematicGroup : kDynamicGroup, kAll);
+  moversChanged_ = true;
+  // The world sets its own gravity on a body it takes.
+  b.body->setGravity(r.useGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
+}
+
+void WorldImpl::ApplyToBody(BodyState& b) {
   const Rigidbody& r = *b.rigidbody;
   int flags = b.body->getCollisionFlags() &
               ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -468,8 +537,6 @@ void WorldImpl::AddBodyToWorld(BodyState& b) {
   UpdateMass(b);
   // Bodies never sleep: a sleeping body would not notice the scenery under it go away.
   b.body->forceActivationState(DISABLE_DEACTIVATION);
-  world_->addRigidBody(b.body.get(), r.isKinematic() ? kKinematicGroup : kDynamicGroup, kAll);
-  moversChanged_ = true;
   b.body->setFlags(r.useGravity() ? 0 : BT_DISABLE_WORLD_GRAVITY);
   b.body->setGravity(r.useGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
   if (r.isKinematic()) {

@@ -43,6 +43,14 @@ struct Primitive {
   float radius = 0;      // sphere, capsule
   float halfHeight = 0;  // capsule: half the distance between the cap centres
   int axis = 1;          // capsule
+  bool operator==(const Primitive&) const = default;
+};
+
+// A shape built for other sizes of its collider (a character's crouched capsule), taken back
+// when the collider returns to that size instead of building it again.
+struct SpareShape {
+  Primitive primitive;
+  std::unique_ptr<btCollisionShape> shape;
 };
 
 struct MeshData {
@@ -56,6 +64,7 @@ struct ColliderState : Owner {
   Role role = Role::None;
   Rigidbody* body = nullptr;  // Follower, BodyChild
   std::unique_ptr<btCollisionShape> shape;
+  std::vector<SpareShape> spares;  // at most kMaxSpareShapes, oldest first
   std::unique_ptr<MeshData> mesh;
   std::unique_ptr<btCollisionObject> object;  // Static, Follower
   Primitive primitive;
@@ -71,6 +80,12 @@ struct ColliderState : Owner {
 };
 
 struct BodyState : Owner {
+  // Room for a character's colliders (its capsule, a trigger or two moving with it) when the
+  // body is made, not at a pooled copy's first spawn in the middle of a match.
+  BodyState() {
+    children.reserve(4);
+    followers.reserve(4);
+  }
   Rigidbody* rigidbody = nullptr;
   bool registered = false;
   // A body with one solid collider simulates that shape itself, placed at the collider (the
@@ -166,6 +181,10 @@ class WorldImpl {
   void AddCollider(Collider& c);
   void RemoveCollider(Collider& c);
   void QueueRebuild(Collider& c);
+  // The collider became a trigger or solid. The only collider of a body switches in place (the
+  // body's contact response goes off or on, its pairs forget what they remembered); any other
+  // is queued for a rebuild.
+  void SwitchTrigger(Collider& c);
   void AddBody(Rigidbody& r);
   void RemoveBody(Rigidbody& r);
   void ApplyBodySettings(Rigidbody& r);
@@ -213,6 +232,10 @@ class WorldImpl {
   static btTransform ShapePose(const Collider& c);
   // Rebuilds the shape from the fields and the transform's scale.
   static void BuildShape(Collider& c);
+  // Builds now the shape the collider would have as `p`, so that changing to it later builds
+  // nothing; a shape kept this way is the one used when the collider takes that size.
+  static void KeepSpareShape(Collider& c, const Primitive& p);
+  static constexpr std::size_t kMaxSpareShapes = 3;
   static Vec3 CenterOf(const Collider& c);
 
   btDiscreteDynamicsWorld& world() { return *world_; }
@@ -236,7 +259,18 @@ class WorldImpl {
   Rigidbody* FindBody(const Collider& c) const;
   void UpdateMass(BodyState& s);
   void RebuildBodyShape(BodyState& s);
+  // A new shape or pose for the only collider of a body, set on the body where it stands in the
+  // world; false when the change needs the collider detached and attached again.
+  bool ReshapeInPlace(Collider& c);
+  // The body's pairs drop their algorithms and contact points: its shape or response changed.
+  void ForgetPairs(BodyState& b);
+  // A body whose only collider is a trigger: the body's own object reports overlaps.
+  static bool BodyIsTrigger(const BodyState& b) {
+    return b.children.size() == 1 && b.children.front()->isTrigger();
+  }
   void AddBodyToWorld(BodyState& s);
+  // The component's settings (kinematic, mass, drag, gravity, frozen axes) on the Bullet body.
+  void ApplyToBody(BodyState& s);
   void PlaceFollower(ColliderState& s);
   // The bounds the queries read of a body or follower where it stands now. Its place in the
   // broadphase's tree waits for the step, which re-bounds every awake object (these never

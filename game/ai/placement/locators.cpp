@@ -1,7 +1,9 @@
 #include "game/ai/placement/locators.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/type_builder.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/box_collider_2d.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/ai/gameplay_zone.h"
 #include "game/ai/placement/locator_manager.h"
+#include "game/core/enemy_attributes.h"
 #include "game/motor/character_motor.h"
 
 namespace lc {
@@ -24,8 +27,14 @@ Locators::Locators() {
   foundImages_.reserve(kImagesRoom);
 }
 
+void Locators::Reflect(TypeBuilder<Locators>& t) {
+  t.Field("arrow", &Locators::arrow, "the child turned toward the enemy and tinted by its rank");
+  t.Field("rankColors", &Locators::rankColors, "the arrow's tint per rank, weakest first");
+}
+
 void Locators::OnEnable() {
   if (GameObject* t = target.Get()) enemyMotor = t->GetComponent<CharacterMotor>();
+  ApplyRankColor();
 }
 
 void Locators::Start() {
@@ -38,6 +47,35 @@ void Locators::Start() {
   gameObject().GetComponentsInChildren(foundImages_, true);
   objectImages.assign(foundImages_.begin(), foundImages_.end());
   rect_.Set(GetComponent<RectTransform>());
+  if (GameObject* a = arrow.Get()) {
+    if (Image* image = a->GetComponent<Image>(); image && !arrowImage_) {
+      templateColor_ = image->color;
+      arrowImage_ = image;
+    }
+  }
+  ApplyRankColor();
+}
+
+void Locators::ApplyRankColor() {
+  Image* image = arrowImage_.Get();
+  if (!image) return;
+  // A pooled copy comes back from another enemy: without a known rank it goes back to the
+  // template's colour rather than keep the last one's.
+  Vec4 color = templateColor_;
+  if (const GameObject* t = target.Get())
+    if (const EnemyAttributes* attributes = t->GetComponent<EnemyAttributes>())
+      if (const auto rank = static_cast<std::size_t>(attributes->Rank()); rank < rankColors.size())
+        color = rankColors[rank];
+  image->color = color;
+}
+
+void Locators::PointArrow(Vec2 from, Vec2 to) {
+  GameObject* a = arrow.Get();
+  if (!a) return;
+  const Vec2 d = to - from;
+  const Quat turn = AngleAxis(glm::degrees(std::atan2(d.y, d.x)), Vec3(0, 0, 1));
+  // Set only when it differs: an enemy standing still leaves the arrow's transform untouched.
+  if (!(a->transform().localRotation() == turn)) a->transform().SetLocalRotation(turn);
 }
 
 const BoxCollider2D* Locators::FrameCollider() const {
@@ -78,6 +116,7 @@ void Locators::Update() {
   const ui::Rect box = zone == frameCollider ? frame : zone->bounds();
   const Vec2 edge = glm::clamp(Vec2(p), box.min(), box.max());
   transform().SetPosition(Vec3(edge, transform().position().z));
+  PointArrow(Vec2(camera->ViewportToScreenPoint(Vec3(0.5f, 0.5f, 0))), Vec2(p));
 
   const RectTransform* rect = rect_.Get();
   if (!rect) return;

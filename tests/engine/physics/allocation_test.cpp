@@ -1,6 +1,7 @@
 // Once a scene runs, stepping it and querying it allocate nothing, Bullet included (its
 // allocations go through the global operator new, counted here).
 #include <algorithm>
+#include <array>
 
 #include "engine/physics/internal/allocation_hooks.h"
 #include "tests/engine/physics/physics_test_support.h"
@@ -104,6 +105,73 @@ TEST_F(Allocations, ACrowdTouchingForTheFirstTimeGrowsNothing) {
   const std::vector<std::string> seen = watcher.Names();
   EXPECT_NE(std::find(seen.begin(), seen.end(), "collision enter Character"), seen.end())
       << "the crowd touched";
+}
+
+// A character's life in a match: it crouches and stands (two capsule heights, the crouched one
+// kept when it was made), dies (its only collider a trigger, the body held still) and comes back
+// solid. None of it builds anything in the simulation once each change has been made once, and
+// each answers the queries as the collider now is.
+TEST_F(Allocations, SwitchingToATriggerAndBetweenKeptHeightsAllocatesNothing) {
+  auto& capsule = Object("Character", {6, 1, 6}).AddComponent<CapsuleCollider>();
+  capsule.KeepShapeForHeight(1.2f);
+  auto& body = capsule.gameObject().AddComponent<Rigidbody>();
+  body.SetConstraints(RigidbodyConstraints::FreezeRotation);
+  RaycastHit hit;
+  const auto struck = [&](float y, QueryTriggers q) {
+    return Physics::Raycast({6, y, 2}, kForward, hit, 10, ~0u, q) && hit.collider == &capsule;
+  };
+  struct Check {
+    const char* state;
+    float y;
+    QueryTriggers q;
+    bool hit;
+  };
+  const std::array<Check, 6> checks{{{"crouched, above", 1.6f, QueryTriggers::Ignore, false},
+                                     {"crouched, below", 0.8f, QueryTriggers::Ignore, true},
+                                     {"standing", 1.6f, QueryTriggers::Ignore, true},
+                                     {"dead", 1, QueryTriggers::Ignore, false},
+                                     {"dead, triggers asked", 1, QueryTriggers::Collide, true},
+                                     {"back", 1, QueryTriggers::Ignore, true}}};
+  std::array<bool, 6> seen{};
+  const auto look = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) seen[i] = struck(checks[i].y, checks[i].q);
+  };
+  const auto life = [&](int k) {
+    capsule.SetHeight(1.2f);
+    capsule.SetCenter({0, -0.4f, 0});
+    Frame(k);
+    look(0, 2);
+    capsule.SetHeight(2);
+    capsule.SetCenter(Vec3(0));
+    Frame(k + 1);
+    look(2, 3);
+    capsule.SetIsTrigger(true);
+    body.SetConstraints(RigidbodyConstraints::FreezeAll);
+    Frame(k + 2);
+    look(3, 5);
+    capsule.SetIsTrigger(false);
+    body.SetConstraints(RigidbodyConstraints::FreezeRotation);
+    Frame(k + 3);
+    look(5, 6);
+  };
+  for (int k = 0; k < 200; ++k) Frame(k);  // standing, as the other frames warm up
+  const long firstCrouch = test::AllocationCount();
+  const std::uint64_t firstCrouchBlocks = physics_internal::BulletBlockRequests();
+  capsule.SetHeight(1.2f);
+  capsule.SetCenter({0, -0.4f, 0});
+  Frame(200);
+  EXPECT_EQ(test::AllocationCount() - firstCrouch, 0);
+  EXPECT_EQ(physics_internal::BulletBlockRequests() - firstCrouchBlocks, 0u)
+      << "the crouched shape was made with the collider";
+  for (int k = 0; k < 200; k += 4) life(k);
+  const long heapBefore = test::AllocationCount();
+  const std::uint64_t bulletBefore = physics_internal::BulletBlockRequests();
+  for (int k = 200; k < 240; k += 4) life(k);
+  EXPECT_EQ(test::AllocationCount() - heapBefore, 0);
+  EXPECT_EQ(physics_internal::BulletBlockRequests() - bulletBefore, 0u);
+  for (std::size_t i = 0; i < checks.size(); ++i)
+    EXPECT_EQ(seen[i], checks[i].hit) << checks[i].state;
+  EXPECT_NEAR(capsule.transform().position().y, 1, 0.05f) << "it stood on the floor throughout";
 }
 
 TEST_F(Allocations, BulletAllocatesThroughTheHooks) {

@@ -24,6 +24,7 @@
 #include "game/services/analytics_event.h"
 #include "tests/game/analytics_recorder.h"
 #include "tests/game/motor/motor_test_world.h"
+#include "tests/support/recorded_audio.h"
 
 namespace lc::test {
 
@@ -47,13 +48,8 @@ class DodgeTest : public MotorTest {
     relay.SetTag("AnalyticsManager");
     events_ = &relay.AddComponent<AnalyticsRecorder>();
 
-    auto backend = std::make_unique<audio::NullAudioBackend>();
-    backend_ = backend.get();
-    audio_ = std::make_unique<audio::AudioEngine>(std::move(backend));
     std::string error;
-    ASSERT_TRUE(
-        audio_->LoadBank(std::filesystem::path(LC_SOURCE_DIR) / "content/audio/banks.json", error))
-        << error;
+    ASSERT_TRUE(audio_.Start(error)) << error;
     GameObject& snapshot = world().CreateObject("BulletTime");
     snapshot.SetTag("BulletTimeSnapshotManager");
     bulletTime_ = &snapshot.AddComponent<AudioSnapshotManager>();
@@ -62,7 +58,7 @@ class DodgeTest : public MotorTest {
 
   void TearDown() override {
     world().RemoveSystem(*inputSystem_);
-    audio_.reset();
+    audio_.Stop();
     MotorTest::TearDown();
   }
 
@@ -106,12 +102,7 @@ class DodgeTest : public MotorTest {
     Frames(2);
   }
 
-  int Played(std::string_view path) const {
-    int n = 0;
-    for (const auto& e : backend_->record())
-      if (e.kind == audio::RecordKind::Play && e.path == path) ++n;
-    return n;
-  }
+  int Played(std::string_view path) const { return audio_.Played(path); }
 
   Input& input() { return *input_; }
   AnalyticsRecorder* events_ = nullptr;
@@ -120,8 +111,7 @@ class DodgeTest : public MotorTest {
  private:
   std::unique_ptr<Input> input_;
   std::unique_ptr<InputSystem> inputSystem_;
-  audio::NullAudioBackend* backend_ = nullptr;
-  std::unique_ptr<audio::AudioEngine> audio_;
+  RecordedAudio audio_;
 };
 
 }  // namespace lc::test

@@ -13,6 +13,7 @@
 #include "tests/game/analytics_recorder.h"
 #include "tests/game/motor/motor_test_world.h"
 #include "tests/support/case_printer.h"
+#include "tests/support/recorded_audio.h"
 
 namespace lc::test {
 namespace {
@@ -38,30 +39,19 @@ class MotorRulesTest : public MotorTest {
 
   // An audio engine over the game's banks whose null backend records what played.
   void StartAudio() {
-    auto backend = std::make_unique<audio::NullAudioBackend>();
-    backend_ = backend.get();
-    audio_ = std::make_unique<audio::AudioEngine>(std::move(backend));
     std::string error;
-    ASSERT_TRUE(
-        audio_->LoadBank(std::filesystem::path(LC_SOURCE_DIR) / "content/audio/banks.json", error))
-        << error;
+    ASSERT_TRUE(audio_.Start(error)) << error;
   }
-  int Played(std::string_view path) const {
-    int n = 0;
-    for (const auto& e : backend_->record())
-      if (e.kind == audio::RecordKind::Play && e.path == path) ++n;
-    return n;
-  }
+  int Played(std::string_view path) const { return audio_.Played(path); }
 
   void TearDown() override {
-    audio_.reset();
+    audio_.Stop();
     MotorTest::TearDown();
   }
 
   AnalyticsRecorder* events_ = nullptr;
   FakeSpawner* spawner_ = nullptr;
-  audio::NullAudioBackend* backend_ = nullptr;
-  std::unique_ptr<audio::AudioEngine> audio_;
+  RecordedAudio audio_;
 };
 
 // ---------------------------------------------------------------- death

@@ -8,6 +8,7 @@
 #include "game/ai/gameplay_zone.h"
 #include "game/ai/placement/locator_manager.h"
 #include "game/ai/register_ai.h"
+#include "game/core/enemy_attributes.h"
 #include "tests/game/spawning_live/spawn_test_level.h"
 
 namespace lc::test {
@@ -99,6 +100,74 @@ TEST_F(LocatorsTest, LocatorOfADeadEnemyReturnsToThePoolForTheNextOne) {
   manager_->Assign(second.gameObject());
   Step();
   EXPECT_EQ(LocatorOf(second.gameObject()), locator);
+}
+
+// The camera turns instead of the enemy moving, so the enemy stays put on the floor: a camera
+// turned left sees it on the right, one tilted down sees it above the middle, and so on.
+TEST_F(LocatorsTest, ArrowPointsFromTheScreensCentreTowardTheEnemy) {
+  struct Case {
+    const char* side;
+    Vec3 cameraEuler;  // pitch (down is positive), yaw (right is positive)
+    Vec2 roughly;      // the side of the screen's centre where the enemy shows
+  };
+  const Case cases[] = {
+      {"right", {0, -25, 0}, {1, 0}},       {"left", {0, 25, 0}, {-1, 0}},
+      {"above", {25, 0, 0}, {0, 1}},        {"below", {-22, 0, 0}, {0, -1}},
+      {"upper left", {25, 25, 0}, {-1, 1}},
+  };
+  CharacterMotor& enemy = Enemy(Vec3(0, 0, 10));
+  manager_->Assign(enemy.gameObject());
+  Step();
+  Locators* locator = LocatorOf(enemy.gameObject());
+  ASSERT_TRUE(locator);
+  ASSERT_TRUE(locator->arrow);
+  const Transform& arrow = locator->arrow->transform();
+  Transform& camera = Camera::main()->transform();
+  const Vec2 centre(270, 480);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    camera.SetEulerAngles(c.cameraEuler);
+    Frames(2);
+    const Vec2 toEnemy =
+        glm::normalize(Vec2(Camera::main()->WorldToScreenPoint(enemy.Body())) - centre);
+    ASSERT_GT(glm::dot(toEnemy, glm::normalize(c.roughly)), 0.9f);
+    ASSERT_TRUE(ImagesShown(*locator));
+    const Vec2 pointing(arrow.TransformDirection(Vec3(1, 0, 0)));
+    EXPECT_GT(glm::dot(glm::normalize(pointing), toEnemy), 0.9998f);  // within about a degree
+    // Only the arrow turns: the marker's square stays upright for the frame's edge to push.
+    EXPECT_EQ(locator->transform().rotation(), Quat(1, 0, 0, 0));
+  }
+}
+
+// The pool holds one copy, so each enemy below gets the same locator from the one before.
+TEST_F(LocatorsTest, ArrowTakesTheRankColourAndAPooledCopyForgetsIt) {
+  const auto arrowColor = [&](CharacterMotor& enemy) {
+    manager_->Assign(enemy.gameObject());
+    Step();
+    const Locators* locator = LocatorOf(enemy.gameObject());
+    EXPECT_TRUE(locator && locator->arrow);
+    const Vec4 color =
+        locator && locator->arrow ? locator->arrow->GetComponent<Image>()->color : Vec4(-1);
+    enemy.IsAlive = false;
+    Step();
+    return color;
+  };
+  const auto ranked = [&](EnemyRanks rank) {
+    return
+        [rank](CharacterMotor& m) { m.gameObject().AddComponent<EnemyAttributes>().SetRank(rank); };
+  };
+  const Vec4 unknown = arrowColor(Enemy(Vec3(0, 0, 10)));
+  const Vec4 sergeant = arrowColor(
+      MakeCharacter("Enemy", "Enemy", Vec3(0, 0, 10), false, true, ranked(EnemyRanks::Sergeant)));
+  const Vec4 afterwards = arrowColor(Enemy(Vec3(0, 0, 10)));
+
+  std::vector<Locators*> all;
+  world().FindObjectsOfType(all, true);
+  ASSERT_EQ(all.size(), 1u);
+  ASSERT_EQ(all[0]->rankColors.size(), 5u);  // one per rank
+  EXPECT_EQ(sergeant, all[0]->rankColors[static_cast<std::size_t>(EnemyRanks::Sergeant)]);
+  EXPECT_NE(sergeant, unknown);
+  EXPECT_EQ(afterwards, unknown);
 }
 
 }  // namespace

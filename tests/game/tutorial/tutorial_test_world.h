@@ -28,6 +28,7 @@
 #include "game/tutorial/tutorial_manager.h"
 #include "tests/game/analytics_recorder.h"
 #include "tests/game/motor/motor_test_world.h"
+#include "tests/support/recorded_audio.h"
 
 namespace lc::test {
 
@@ -106,17 +107,12 @@ class TutorialTest : public MotorTest {
     GameObject& relay = world().CreateObject("Analytics");
     relay.SetTag("AnalyticsManager");
     events_ = &relay.AddComponent<AnalyticsRecorder>();
-    auto backend = std::make_unique<audio::NullAudioBackend>();
-    backend_ = backend.get();
-    audio_ = std::make_unique<audio::AudioEngine>(std::move(backend));
     std::string error;
-    ASSERT_TRUE(
-        audio_->LoadBank(std::filesystem::path(LC_SOURCE_DIR) / "content/audio/banks.json", error))
-        << error;
+    ASSERT_TRUE(audio_.Start(error)) << error;
   }
   void TearDown() override {
     Time::SetTimeScale(1);
-    audio_.reset();
+    audio_.Stop();
     MotorTest::TearDown();
   }
 
@@ -171,18 +167,12 @@ class TutorialTest : public MotorTest {
     return out;
   }
 
-  int Criticals() const {
-    int n = 0;
-    for (const auto& e : backend_->record())
-      if (e.kind == audio::RecordKind::Play && e.path == "event:/Critical") ++n;
-    return n;
-  }
+  int Criticals() const { return audio_.Played("event:/Critical"); }
 
   AnalyticsRecorder* events_ = nullptr;
 
  private:
-  audio::NullAudioBackend* backend_ = nullptr;
-  std::unique_ptr<audio::AudioEngine> audio_;
+  RecordedAudio audio_;
 };
 
 }  // namespace lc::test
