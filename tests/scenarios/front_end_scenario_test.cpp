@@ -167,8 +167,8 @@ TEST_F(FrontEndScenario, TheTipsScreenTypesItsLocalizedMessage) {
   EXPECT_FALSE(typed.empty());
   EXPECT_LT(typed.size(), std::string("LOADING...").size()) << typed;
   EXPECT_EQ(std::string("LOADING...").rfind(typed, 0), 0u) << typed;
-  for (const Json& line : Run({{"cmd", "log"}, {"since", since}})["lines"])
-    EXPECT_NE(line["level"], "warning") << line["text"];
+  const Json log = Run({{"cmd", "log"}, {"since", since}});  // kept: the loop reads into it
+  for (const Json& line : log["lines"]) EXPECT_NE(line["level"], "warning") << line["text"];
 }
 
 }  // namespace
