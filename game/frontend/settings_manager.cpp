@@ -28,11 +28,6 @@ void Show(const Ref<Text>& label, std::string_view text) {
   if (Text* t = label.Get()) t->SetText(text);
 }
 
-std::string Localized(std::string_view key) {
-  LocalizationService* service = LocalizationService::CurrentOrNull();
-  return service ? service->GetText(key) : std::string(key);
-}
-
 // The first run's values of the keys this screen writes.
 struct Default {
   std::string_view key;
@@ -163,7 +158,7 @@ void SettingsManager::RefreshLabels() {
 void SettingsManager::SetLabel(std::string_view key, const Ref<Text>& labelText) {
   if (!labelText) return;
   const int stored = store::StoredInt(key, 0);
-  Show(labelText, Localized(stored == 0 ? "labelEnabled" : stored == 1 ? "labelDisabled" : ""));
+  Show(labelText, TextForKey(stored == 0 ? "labelEnabled" : stored == 1 ? "labelDisabled" : ""));
 }
 
 void SettingsManager::SetLanguageState() {
@@ -198,8 +193,8 @@ void SettingsManager::SetFlippedHUDState() {
 void SettingsManager::SetOrientationState() {
   if (!orientationStatus) return;
   Show(orientationStatus,
-       Localized(store::StoredInt("Orientation", 0) != 0 ? "labelOrientationLandscape"
-                                                         : "labelOrientationPortrait"));
+       TextForKey(store::StoredInt("Orientation", 0) != 0 ? "labelOrientationLandscape"
+                                                          : "labelOrientationPortrait"));
 }
 
 // ---- toggles
