@@ -152,6 +152,15 @@ def gun_children(kind, material):
             {"name": "Model", "children": [part(n, "Box", material, p, s) for n, p, s in parts]}]
 
 
+def merge(*dicts):
+    """Lists by bone, joined bone by bone in the order given."""
+    out = {}
+    for d in dicts:
+        for k, v in d.items():
+            out.setdefault(k, []).extend(v)
+    return out
+
+
 def holsters(material, pistol_in_hand=False):
     """Attachments by bone: the pistol's holster on the hip and the rifle's across the back. The
     holster of a gun that starts in hand is hidden."""

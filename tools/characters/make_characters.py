@@ -208,14 +208,6 @@ def hand_path():
     return humanoid.bone_path("RightHand")
 
 
-def merge(*dicts):
-    out = {}
-    for d in dicts:
-        for k, v in d.items():
-            out.setdefault(k, []).extend(v)
-    return out
-
-
 OWNED_CHILDREN = {"Body", "Torso", "Head", "Rifle", "Pistol", "Rifle Holster", "Pistol Holster",
                   "HeadTarget", "BodyTarget"}
 
@@ -240,7 +232,7 @@ def player():
     hand = {"RightHand": [guns["Rifle"], guns["Pistol"]]}
     body = humanoid.body(outfits.HERO_BUILD, outfits.hero(),
                          extras=outfits.hero_extras(),
-                         attachments=merge(hand, humanoid.holsters(metal), humanoid.targets()))
+                         attachments=humanoid.merge(hand, humanoid.holsters(metal), humanoid.targets()))
     kept = [c for c in data.get("children", []) if c["name"] not in OWNED_CHILDREN]
     data["children"] = [body] + kept
     for c in data["components"]:

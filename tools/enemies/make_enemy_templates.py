@@ -144,13 +144,11 @@ def template(type_name, rank_index):
     rank = RANKS[rank_index]
     name = f"{type_name}{rank}"
     root = f"/{name}"
-    attachments = {"RightHand": [held_gun("Pistol", False, root), held_gun("Rifle", True, root)]}
-    attachments.update(humanoid.targets())
-    for bone, objects in humanoid.holsters(outfits.GUN_METAL, pistol_in_hand=True).items():
-        attachments.setdefault(bone, []).extend(objects)
-    extras = outfits.type_extras(type_name, rank_index)
-    for bone, parts in outfits.rank_extras(rank_index).items():
-        extras.setdefault(bone, []).extend(parts)
+    attachments = humanoid.merge(
+        {"RightHand": [held_gun("Pistol", False, root), held_gun("Rifle", True, root)]},
+        humanoid.targets(), humanoid.holsters(outfits.GUN_METAL, pistol_in_hand=True))
+    extras = humanoid.merge(outfits.type_extras(type_name, rank_index),
+                            outfits.rank_extras(rank_index))
     body = humanoid.body(outfits.TYPE_BUILDS[type_name], outfits.enemy_outfit(type_name, rank_index),
                          extras=extras, attachments=attachments)
     children = [body] + targeting_hud(root, rank_index)
