@@ -8,22 +8,17 @@
 #include "engine/core/transform.h"
 #include "engine/core/type_builder.h"
 #include "engine/input/input.h"
-#include "engine/localization/localization_service.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/frontend/menu_helpers.h"
 
 namespace lc {
 
 namespace {
-
-std::string CalibrationText(std::string_view key) {
-  LocalizationService* service = LocalizationService::CurrentOrNull();
-  return service ? service->GetText(key) : std::string(key);
-}
 
 void PlaceMarker(const Ref<RectTransform>& marker, bool shown, Vec2 pixel) {
   RectTransform* rect = marker.Get();
@@ -100,14 +95,14 @@ void CalibrationTarget::ShowReadout() {
   if (!last_.pressed) {
     // The scene's hint above says what to do.
   } else if (!last_.hit || last_.ring == 0) {
-    s = fmt::format("{}\n{} {:.0f}, {:.0f}", CalibrationText("labelCalibrationMissed"),
-                    CalibrationText("labelCalibrationFinger"), last_.finger.x, last_.finger.y);
+    s = fmt::format("{}\n{} {:.0f}, {:.0f}", TextForKey("labelCalibrationMissed"),
+                    TextForKey("labelCalibrationFinger"), last_.finger.x, last_.finger.y);
   } else {
     s = fmt::format("{} {:.0f}, {:.0f}   {} {:.0f}, {:.0f}\n{} {:.1f} px   {} {}",
-                    CalibrationText("labelCalibrationFinger"), last_.finger.x, last_.finger.y,
-                    CalibrationText("labelCalibrationGame"), last_.game.x, last_.game.y,
-                    CalibrationText("labelCalibrationGap"), last_.gap,
-                    CalibrationText("labelCalibrationRing"), last_.ring);
+                    TextForKey("labelCalibrationFinger"), last_.finger.x, last_.finger.y,
+                    TextForKey("labelCalibrationGame"), last_.game.x, last_.game.y,
+                    TextForKey("labelCalibrationGap"), last_.gap,
+                    TextForKey("labelCalibrationRing"), last_.ring);
   }
   text->SetText(s);
 }

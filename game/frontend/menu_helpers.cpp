@@ -1,6 +1,7 @@
 #include "game/frontend/menu_helpers.h"
 
 #include "engine/core/game_object.h"
+#include "engine/localization/localization_service.h"
 #include "engine/store/save_services.h"
 
 namespace lc {
@@ -11,6 +12,11 @@ void SetActiveIfSet(const Ref<GameObject>& object, bool active) {
 
 void StoreSetting(std::string_view key, int value) {
   if (store::Preferences* prefs = store::CurrentPrefs()) prefs->SetInt(key, value);
+}
+
+std::string TextForKey(std::string_view key) {
+  LocalizationService* service = LocalizationService::CurrentOrNull();
+  return service ? service->GetText(key) : std::string(key);
 }
 
 }  // namespace lc

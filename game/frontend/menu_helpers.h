@@ -1,5 +1,6 @@
 #pragma once
 // Small steps every front-end screen takes.
+#include <string>
 #include <string_view>
 
 #include "engine/core/ref.h"
@@ -12,5 +13,7 @@ class GameObject;
 void SetActiveIfSet(const Ref<GameObject>& object, bool active);
 // Stores an integer setting; without a save database (a tool, a test) nothing is kept.
 void StoreSetting(std::string_view key, int value);
+// The text for the key in the current language; the key itself without a localization service.
+std::string TextForKey(std::string_view key);
 
 }  // namespace lc

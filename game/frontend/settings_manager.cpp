@@ -13,6 +13,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/audio/audio_preferences_manager.h"
 #include "game/core/layout_settings_listener.h"
+#include "game/frontend/menu_helpers.h"
 #include "game/services/analytics_event.h"
 
 namespace lc {
@@ -23,18 +24,8 @@ bool Stored(std::string_view key) {
   return prefs && prefs->HasKey(key);
 }
 
-// Without a save database (a tool, a test) nothing is kept.
-void Store(std::string_view key, int value) {
-  if (store::Preferences* prefs = store::CurrentPrefs()) prefs->SetInt(key, value);
-}
-
 void Show(const Ref<Text>& label, std::string_view text) {
   if (Text* t = label.Get()) t->SetText(text);
-}
-
-std::string Localized(std::string_view key) {
-  LocalizationService* service = LocalizationService::CurrentOrNull();
-  return service ? service->GetText(key) : std::string(key);
 }
 
 // The first run's values of the keys this screen writes.
@@ -110,14 +101,14 @@ void SettingsManager::StartOptions() {
       continue;
     }
     const bool on = stored != 1;
-    Store(m.key, on ? 0 : 1);
+    StoreSetting(m.key, on ? 0 : 1);
     AudioManager::Instance().SetBus(m.bus, on);
     if (hook) (hook->*m.tell)(on ? AudioPreferencesManager::ON : AudioPreferencesManager::OFF);
   }
   for (const Default& d : kDefaults) {
     const int stored = store::StoredInt(d.key, d.value);
     if (!Stored(d.key))
-      Store(d.key, d.value);
+      StoreSetting(d.key, d.value);
     else if (d.key == "LANGUAGE" && stored != StoredLanguageIndex())
       log::Warn("SettingsManager: stored \"LANGUAGE\" is {}, outside 0..{}; {} is shown", stored,
                 Languages().size() - 1, Languages()[0].LocalizationKey);
@@ -167,7 +158,7 @@ void SettingsManager::RefreshLabels() {
 void SettingsManager::SetLabel(std::string_view key, const Ref<Text>& labelText) {
   if (!labelText) return;
   const int stored = store::StoredInt(key, 0);
-  Show(labelText, Localized(stored == 0 ? "labelEnabled" : stored == 1 ? "labelDisabled" : ""));
+  Show(labelText, TextForKey(stored == 0 ? "labelEnabled" : stored == 1 ? "labelDisabled" : ""));
 }
 
 void SettingsManager::SetLanguageState() {
@@ -202,8 +193,8 @@ void SettingsManager::SetFlippedHUDState() {
 void SettingsManager::SetOrientationState() {
   if (!orientationStatus) return;
   Show(orientationStatus,
-       Localized(store::StoredInt("Orientation", 0) != 0 ? "labelOrientationLandscape"
-                                                         : "labelOrientationPortrait"));
+       TextForKey(store::StoredInt("Orientation", 0) != 0 ? "labelOrientationLandscape"
+                                                          : "labelOrientationPortrait"));
 }
 
 // ---- toggles
@@ -234,7 +225,7 @@ void SettingsManager::ToggleMute(std::string_view key, std::string_view bus, boo
       const int state = turningOn ? AudioPreferencesManager::ON : AudioPreferencesManager::OFF;
       music ? hook->SetMusicState(state) : hook->SetSfxState(state);
     }
-    Store(key, turningOn ? 0 : 1);
+    StoreSetting(key, turningOn ? 0 : 1);
     AudioManager::Instance().SetBus(bus, turningOn);
   }
   Finish(music ? &SettingsManager::SetAudioState : &SettingsManager::SetSfxState);
@@ -245,10 +236,10 @@ void SettingsManager::ToggleFlag(std::string_view key, std::string_view eventTo1
   const int stored = store::StoredInt(key, 0);
   if (stored == 0) {
     Send(eventTo1);
-    Store(key, 1);
+    StoreSetting(key, 1);
   } else if (stored == 1) {
     Send(eventTo0);
-    Store(key, 0);
+    StoreSetting(key, 0);
   }
 }
 
@@ -264,12 +255,12 @@ void SettingsManager::ToggleVibrate() {
   // Any value but 0 counts as off here, so a damaged value mends itself on the first press.
   if (store::StoredInt("VibrateOff", 0) != 0) {
     Send("enableVibration");
-    Store("VibrateOff", 0);
+    StoreSetting("VibrateOff", 0);
     if (platform::PlatformServices* services = platform::PlatformServices::Current())
       services->Vibrate();
   } else {
     Send("disableVibration");
-    Store("VibrateOff", 1);
+    StoreSetting("VibrateOff", 1);
   }
   Finish(&SettingsManager::SetVibrateState);
 }
@@ -316,7 +307,7 @@ void SettingsManager::ToggleLanguage() {
   if (from < 0 || from >= count) from = StoredLanguageIndex();
   currentLangIndex = (from + 1) % count;
   PlayMenuEffect();
-  Store("LANGUAGE", currentLangIndex);
+  StoreSetting("LANGUAGE", currentLangIndex);
   EventParams data;
   data.Set("languageIDs", currentLangIndex);
   SendAnalyticsEvent(analyticsManager.Get(), "toggleLanguage", data);

@@ -1,5 +1,5 @@
-// The loading screen of the real content (its scene copied under another name beside the match
-// tests' stand-ins): the layout the stored orientation picks, the bar at progress / 0.9, the
+// The loading screen of the real content (its scene copied under another name beside the real
+// scenes): the layout the stored orientation picks, the bar at progress / 0.9, the
 // "play" state, a start pressed too early, a missing shader collection, and the way back.
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ class LoadingScreenTest : public MatchTest {
         content() / "scenes" / (std::string(kScreen) + ".json"));
     GameMode& mode = GameMode::Instance();
     mode.currentGameSceneName = "XY CLUB";
-    mode.currentSceneFilename = "MenuScene";  // the stand-in: one object, loaded at once
+    mode.currentSceneFilename = "MenuScene";  // the real menu: a small scene, loaded quickly
   }
   void TearDown() override {
     GameMode::Instance().isTutorial = false;

@@ -2,12 +2,11 @@
 // The real level "Nightclub 1" loaded through the data layer, with the engine systems a match
 // screen needs (input, UI layout, sound on the null backend, scene loading, localization).
 //
-// The content folder is the game's own, seen through a folder of links whose scenes/ adds two
-// stand-ins, "MenuScene" and "LoadingScene", each holding one object named after it: a test
-// sees where a button led by finding that object.
+// The content folder is the game's own, seen through a folder of links, so that a test can add
+// a small scene of its own beside the real ones (WriteScene) without touching the real files; a
+// test sees where a button led by the active scene's name.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -60,15 +59,8 @@ class MatchTest : public GameWorldTest {
     for (const auto& entry : fs::directory_iterator(real))
       if (entry.path().filename() != "scenes")
         fs::create_directory_symlink(entry.path(), content_ / entry.path().filename());
-    // The stand-ins are files of their own: a link would write through to the real scene.
-    const auto standIns = {"MenuScene", "LoadingScene"};
-    for (const auto& entry : fs::directory_iterator(real / "scenes")) {
-      const std::string stem = entry.path().stem().string();
-      if (std::find(standIns.begin(), standIns.end(), stem) == standIns.end())
-        fs::create_symlink(entry.path(), content_ / "scenes" / entry.path().filename());
-    }
-    for (const char* stand_in : standIns)
-      WriteScene(stand_in, std::string(R"({"objects": [{"name": ")") + stand_in + R"("}]})");
+    for (const auto& entry : fs::directory_iterator(real / "scenes"))
+      fs::create_symlink(entry.path(), content_ / "scenes" / entry.path().filename());
 
     data::Content::Current().SetRoot(content_);
     data::Content::Current().ClearCache();
@@ -109,7 +101,9 @@ class MatchTest : public GameWorldTest {
   }
 
   void WriteScene(std::string_view name, const std::string& json) {
-    std::ofstream(content_ / "scenes" / (std::string(name) + ".json")) << json;
+    const auto file = content_ / "scenes" / (std::string(name) + ".json");
+    std::filesystem::remove(file);  // a link to a real scene is replaced, never written through
+    std::ofstream(file) << json;
   }
 
   // Loads a scene now, as the app's first scene is loaded; the level by default.
