@@ -159,10 +159,13 @@ bool GameManager::MatchOver() const {
   return GameOverPanel && GameOverPanel->activeSelf();
 }
 
+std::array<const Ref<GameObject>*, 8> GameManager::Layouts() const {
+  return {&portraitHUD,  &portraitFlippedHUD,  &portraitInvertedHUD,  &portraitInvertedFlippedHUD,
+          &landscapeHUD, &landscapeFlippedHUD, &landscapeInvertedHUD, &landscapeInvertedFlippedHUD};
+}
+
 GameObject* GameManager::ChosenLayout() const {
-  const std::array<const Ref<GameObject>*, 8> layouts{
-      &portraitHUD,  &portraitFlippedHUD,  &portraitInvertedHUD,  &portraitInvertedFlippedHUD,
-      &landscapeHUD, &landscapeFlippedHUD, &landscapeInvertedHUD, &landscapeInvertedFlippedHUD};
+  const std::array<const Ref<GameObject>*, 8> layouts = Layouts();
   // "InvertedHUD" and "FlippedHUD" store 1 for the standard layout and 0 for the other one.
   const bool landscape = store::StoredInt("Orientation") != 0;
   const bool inverted = store::StoredInt("InvertedHUD", 1) == 0;
@@ -181,10 +184,7 @@ void GameManager::RequestStoredOrientation() const {
 }
 
 void GameManager::ToggleCanvas() {
-  for (Ref<GameObject>* layout :
-       {&portraitHUD, &portraitFlippedHUD, &portraitInvertedHUD, &portraitInvertedFlippedHUD,
-        &landscapeHUD, &landscapeFlippedHUD, &landscapeInvertedHUD, &landscapeInvertedFlippedHUD})
-    SetActive(*layout, false);
+  for (const Ref<GameObject>* layout : Layouts()) SetActive(*layout, false);
   activeHUD = ChosenLayout();
   ownPlacement_ = {};
   if (!activeHUD) return;

@@ -15,6 +15,8 @@
 //
 // A change of orientation or HUD layout from the pause panel reshapes the live layout into the
 // one the settings now choose (hud_placement.h): the objects stay, only their places change.
+#include <array>
+
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -107,6 +109,8 @@ class GameManager : public Behaviour, public LayoutSettingsListener {
   void PlayPauseSnapshot();
   void StopPauseSnapshot();
 
+  // The eight layout roots, indexed landscape*4 + inverted*2 + flipped.
+  std::array<const Ref<GameObject>*, 8> Layouts() const;
   // The layout root the stored settings choose now.
   GameObject* ChosenLayout() const;
   void RequestStoredOrientation() const;
