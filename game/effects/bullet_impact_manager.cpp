@@ -1,7 +1,6 @@
 #include "game/effects/bullet_impact_manager.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/ref.h"
 #include "engine/core/type_builder.h"
 #include "engine/data/prefab.h"
 #include "game/effects/bullet_impact.h"
@@ -69,14 +68,9 @@ void BulletImpactManager::RecycleEffect(GameObject& impact) {
 }
 
 void BulletImpactManager::RecycleLater(GameObject& impact, float seconds) {
-  StartRoutine(RecycleAfter(this, Ref<GameObject>(&impact), seconds));
-}
-
-Routine BulletImpactManager::RecycleAfter(BulletImpactManager* self, Ref<GameObject> impact,
-                                          float seconds) {
-  co_await WaitSeconds(seconds);
-  if (GameObject* object = impact.Get(); object && !object->IsDestroying())
-    self->RecycleEffect(*object);
+  const auto* mark = impact.GetComponent<BulletImpact>();
+  if (!mark) return;
+  if (PoolManager* p = poolOf(mark->impactSize)) ReturnToPoolLater(*this, *p, impact, seconds);
 }
 
 }  // namespace lc

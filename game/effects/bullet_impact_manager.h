@@ -40,7 +40,7 @@ class BulletImpactManager : public Behaviour {
   void CollectMassiveImpact(GameObject& impact);
   // Back to the pool its BulletImpact's size names; any other size leaves it where it is.
   void RecycleEffect(GameObject& impact);
-  // RecycleEffect after `seconds` of game time.
+  // RecycleEffect after `seconds` of game time, into the pool its size names now.
   void RecycleLater(GameObject& impact, float seconds);
 
   // The pool of size 1, 2 or 3; null for another size or before the first frame.
@@ -51,7 +51,6 @@ class BulletImpactManager : public Behaviour {
   static void Reflect(TypeBuilder<BulletImpactManager>& t);
 
  private:
-  static Routine RecycleAfter(BulletImpactManager* self, Ref<GameObject> impact, float seconds);
   PoolManager* poolOf(int impactSize) const;
 
   std::unique_ptr<PoolManager> normalImpacts;
