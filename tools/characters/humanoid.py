@@ -152,6 +152,29 @@ def gun_children(kind, material):
             {"name": "Model", "children": [part(n, "Box", material, p, s) for n, p, s in parts]}]
 
 
+def holsters(material, pistol_in_hand=False):
+    """Attachments by bone: the pistol's holster on the hip and the rifle's across the back. The
+    holster of a gun that starts in hand is hidden."""
+    pistol = {"name": "Pistol Holster"}
+    if pistol_in_hand:
+        pistol["active"] = False
+    pistol["transform"] = {"position": [0.2, -0.02, 0]}
+    pistol["children"] = [part("Model", "Box", material, (0, -0.06, 0), (0.05, 0.16, 0.11))]
+    return {
+        "Hips": [pistol],
+        "Chest": [{"name": "Rifle Holster", "transform": {"position": [0, 0.12, -0.16], "rotation": [0, 0, 40]},
+                   "children": [part("Model", "Box", material, (0, 0, 0), (0.06, 0.75, 0.1))]}],
+    }
+
+
+def targets():
+    """Attachments by bone: the points shots at the head and at the body aim for."""
+    return {
+        "Head": [{"name": "HeadTarget", "tag": "HeadTarget", "transform": {"position": [0, 0.12, 0]}}],
+        "Spine": [{"name": "BodyTarget", "tag": "BodyTarget", "transform": {"position": [0, 0.1, 0]}}],
+    }
+
+
 
 # ---------------------------------------------------------------- pose clips
 

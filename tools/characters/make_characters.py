@@ -208,22 +208,6 @@ def hand_path():
     return humanoid.bone_path("RightHand")
 
 
-def holsters(material):
-    return {
-        "Hips": [{"name": "Pistol Holster", "transform": {"position": [0.2, -0.02, 0]},
-                  "children": [humanoid.part("Model", "Box", material, (0, -0.06, 0), (0.05, 0.16, 0.11))]}],
-        "Chest": [{"name": "Rifle Holster", "transform": {"position": [0, 0.12, -0.16], "rotation": [0, 0, 40]},
-                   "children": [humanoid.part("Model", "Box", material, (0, 0, 0), (0.06, 0.75, 0.1))]}],
-    }
-
-
-def targets():
-    return {
-        "Head": [{"name": "HeadTarget", "tag": "HeadTarget", "transform": {"position": [0, 0.12, 0]}}],
-        "Spine": [{"name": "BodyTarget", "tag": "BodyTarget", "transform": {"position": [0, 0.1, 0]}}],
-    }
-
-
 def merge(*dicts):
     out = {}
     for d in dicts:
@@ -256,7 +240,7 @@ def player():
     hand = {"RightHand": [guns["Rifle"], guns["Pistol"]]}
     body = humanoid.body(outfits.HERO_BUILD, outfits.hero(),
                          extras=outfits.hero_extras(),
-                         attachments=merge(hand, holsters(metal), targets()))
+                         attachments=merge(hand, humanoid.holsters(metal), humanoid.targets()))
     kept = [c for c in data.get("children", []) if c["name"] not in OWNED_CHILDREN]
     data["children"] = [body] + kept
     for c in data["components"]:

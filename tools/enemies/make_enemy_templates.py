@@ -140,27 +140,13 @@ def held_gun(name, rifle, root):
     }
 
 
-def holsters():
-    steel = outfits.GUN_METAL
-    return {
-        # The pistol starts in hand: its holster is hidden.
-        "Hips": [{"name": "Pistol Holster", "active": False, "transform": {"position": [0.2, -0.02, 0]},
-                  "children": [humanoid.part("Model", "Box", steel, (0, -0.06, 0), (0.05, 0.16, 0.11))]}],
-        "Chest": [{"name": "Rifle Holster", "transform": {"position": [0, 0.12, -0.16], "rotation": [0, 0, 40]},
-                   "children": [humanoid.part("Model", "Box", steel, (0, 0, 0), (0.06, 0.75, 0.1))]}],
-    }
-
-
 def template(type_name, rank_index):
     rank = RANKS[rank_index]
     name = f"{type_name}{rank}"
     root = f"/{name}"
-    attachments = {
-        "RightHand": [held_gun("Pistol", False, root), held_gun("Rifle", True, root)],
-        "Head": [{"name": "HeadTarget", "tag": "HeadTarget", "transform": {"position": [0, 0.12, 0]}}],
-        "Spine": [{"name": "BodyTarget", "tag": "BodyTarget", "transform": {"position": [0, 0.1, 0]}}],
-    }
-    for bone, objects in holsters().items():
+    attachments = {"RightHand": [held_gun("Pistol", False, root), held_gun("Rifle", True, root)]}
+    attachments.update(humanoid.targets())
+    for bone, objects in humanoid.holsters(outfits.GUN_METAL, pistol_in_hand=True).items():
         attachments.setdefault(bone, []).extend(objects)
     extras = outfits.type_extras(type_name, rank_index)
     for bone, parts in outfits.rank_extras(rank_index).items():
