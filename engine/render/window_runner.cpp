@@ -228,6 +228,10 @@ void WindowRunner::Impl::Close() {
 
 namespace {
 
+constexpr const char* kNoDisplay =
+    "no display to open a window on; run with --headless (or set SDL_VIDEODRIVER=offscreen "
+    "for a window that is drawn but not shown)";
+
 // Without a display SDL falls back to a driver that draws nowhere: an invisible window at full
 // speed. Only a run that asks for one by name (screenshots, CI) gets it.
 bool VideoDriverShows(std::string& error) {
@@ -235,9 +239,7 @@ bool VideoDriverShows(std::string& error) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if ((!asked || !*asked) && driver &&
       (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
-    error =
-        "no display to open a window on; run with --headless (or set SDL_VIDEODRIVER=offscreen "
-        "for a window that is drawn but not shown)";
+    error = kNoDisplay;
     return false;
   }
   return true;
@@ -253,9 +255,7 @@ bool WindowRunner::ProbeDisplay(std::string& error) {
     return v && *v;
   };
   if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
-    error =
-        "no display to open a window on; run with --headless (or set SDL_VIDEODRIVER=offscreen "
-        "for a window that is drawn but not shown)";
+    error = kNoDisplay;
     return false;
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

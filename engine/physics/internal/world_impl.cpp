@@ -266,9 +266,7 @@ void WorldImpl::SwitchTrigger(Collider& c) {
     return;
   }
   BodyState& b = StateOf(*s.body);
-  const int response = btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  const int flags = b.body->getCollisionFlags();
-  b.body->setCollisionFlags(c.isTrigger() ? flags | response : flags & ~response);
+  ApplyTriggerResponse(b);
   ForgetPairs(b);
   UpdateMass(b);  // a trigger weighs nothing
 }
@@ -294,6 +292,12 @@ bool WorldImpl::ReshapeInPlace(Collider& c) {
   b.boundsStale = true;
   boundsStale_ = true;
   return true;
+}
+
+void WorldImpl::ApplyTriggerResponse(BodyState& b) {
+  const int response = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  const int flags = b.body->getCollisionFlags();
+  b.body->setCollisionFlags(BodyIsTrigger(b) ? flags | response : flags & ~response);
 }
 
 void WorldImpl::ForgetPairs(BodyState& b) {
@@ -512,9 +516,7 @@ void WorldImpl::RebuildBodyShape(BodyState& b) {
   const btTransform pose = objectPose * b.offset;
   b.body->setWorldTransform(pose);
   b.body->setInterpolationWorldTransform(pose);
-  const int response = btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  const int flags = b.body->getCollisionFlags();
-  b.body->setCollisionFlags(BodyIsTrigger(b) ? flags | response : flags & ~response);
+  ApplyTriggerResponse(b);
   if (b.registered) AddBodyToWorld(b);
 }
 

@@ -268,6 +268,8 @@ class WorldImpl {
   static bool BodyIsTrigger(const BodyState& b) {
     return b.children.size() == 1 && b.children.front()->isTrigger();
   }
+  // A trigger body passes through what it meets; any other pushes.
+  static void ApplyTriggerResponse(BodyState& b);
   void AddBodyToWorld(BodyState& s);
   // The component's settings (kinematic, mass, drag, gravity, frozen axes) on the Bullet body.
   void ApplyToBody(BodyState& s);

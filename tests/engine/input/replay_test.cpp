@@ -46,15 +46,21 @@ std::filesystem::path TempFile(const std::string& name) {
           std::to_string(reinterpret_cast<std::uintptr_t>(&name)) + ".jsonl");
 }
 
+// One input pipeline as the game wires it: the system feeds the world's frames.
+struct Rig {
+  World world;
+  Input input;
+  InputSystem system{input};
+  Rig() { world.AddSystem(system); }
+};
+
 TEST(InputReplay, ReplayReproducesTheRecordedFramesAndIgnoresLiveInput) {
   const std::filesystem::path file = TempFile("lc-input");
   const float dts[] = {1 / 60.f, 1 / 30.f, 1 / 60.f, 0.05f, 1 / 60.f, 1 / 60.f, 1 / 60.f};
   std::vector<Seen> recorded;
   {
-    World world;
-    Input input;
-    InputSystem system(input);
-    world.AddSystem(system);
+    Rig rig;
+    auto& [world, input, system] = rig;
     std::string error;
     ASSERT_TRUE(system.StartRecording(file, error)) << error;
     for (std::size_t f = 0; f < std::size(dts); ++f) {
@@ -71,10 +77,8 @@ TEST(InputReplay, ReplayReproducesTheRecordedFramesAndIgnoresLiveInput) {
     }
   }
   {
-    World world;
-    Input input;
-    InputSystem system(input);
-    world.AddSystem(system);
+    Rig rig;
+    auto& [world, input, system] = rig;
     std::string error;
     ASSERT_TRUE(system.StartReplay(file, error)) << error;
     for (std::size_t f = 0; f < std::size(dts); ++f) {
@@ -97,9 +101,8 @@ TEST(InputReplay, TheHeaderKeepsWhatTheRunStartedFrom) {
   screen.height = 540;
   screen.orientation = ScreenOrientation::LandscapeLeft;
   {
-    World world;
-    Input input;
-    InputSystem system(input);
+    Rig rig;
+    InputSystem& system = rig.system;
     RecordingInfo info;
     info.seed = 4000000000u;
     info.build = "1.2.3+abc";
@@ -129,10 +132,8 @@ TEST(InputReplay, AScreenThatChangedMidRunChangesAtTheSameFrameOnReplay) {
   const Screen saved = screen;
   screen = Screen{};
   {
-    World world;
-    Input input;
-    InputSystem system(input);
-    world.AddSystem(system);
+    Rig rig;
+    auto& [world, input, system] = rig;
     std::string error;
     ASSERT_TRUE(system.StartRecording(file, error)) << error;
     world.Step(1 / 60.f);
@@ -144,10 +145,8 @@ TEST(InputReplay, AScreenThatChangedMidRunChangesAtTheSameFrameOnReplay) {
   }
   screen = Screen{};
   {
-    World world;
-    Input input;
-    InputSystem system(input);
-    world.AddSystem(system);
+    Rig rig;
+    auto& [world, input, system] = rig;
     std::string error;
     ASSERT_TRUE(system.StartReplay(file, error)) << error;
     world.Step(1 / 60.f);
@@ -216,9 +215,8 @@ TEST(InputReplay, MalformedRecordingsAreRefusedNamingTheLine) {
   for (const BadFile& c : cases) {
     const std::filesystem::path file = TempFile(c.name);
     std::ofstream(file) << c.content;
-    World world;
-    Input input;
-    InputSystem system(input);
+    Rig rig;
+    InputSystem& system = rig.system;
     std::string error;
     EXPECT_FALSE(system.StartReplay(file, error)) << c.name;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
