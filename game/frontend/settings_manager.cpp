@@ -24,10 +24,6 @@ bool Stored(std::string_view key) {
   return prefs && prefs->HasKey(key);
 }
 
-void Show(const Ref<Text>& label, std::string_view text) {
-  if (Text* t = label.Get()) t->SetText(text);
-}
-
 // The first run's values of the keys this screen writes.
 struct Default {
   std::string_view key;
@@ -158,7 +154,9 @@ void SettingsManager::RefreshLabels() {
 void SettingsManager::SetLabel(std::string_view key, const Ref<Text>& labelText) {
   if (!labelText) return;
   const int stored = store::StoredInt(key, 0);
-  Show(labelText, TextForKey(stored == 0 ? "labelEnabled" : stored == 1 ? "labelDisabled" : ""));
+  SetTextIfSet(labelText, TextForKey(stored == 0   ? "labelEnabled"
+                                     : stored == 1 ? "labelDisabled"
+                                                   : ""));
 }
 
 void SettingsManager::SetLanguageState() {
@@ -169,7 +167,7 @@ void SettingsManager::SetLanguageState() {
   if (!language)
     log::Error("SettingsManager on {}: no \"language\" text to show the language in",
                gameObject().Path());
-  Show(language, entry.Label);
+  SetTextIfSet(language, entry.Label);
 }
 
 void SettingsManager::SetAudioState() {
@@ -192,9 +190,9 @@ void SettingsManager::SetFlippedHUDState() {
 }
 void SettingsManager::SetOrientationState() {
   if (!orientationStatus) return;
-  Show(orientationStatus,
-       TextForKey(store::StoredInt("Orientation", 0) != 0 ? "labelOrientationLandscape"
-                                                          : "labelOrientationPortrait"));
+  SetTextIfSet(orientationStatus,
+               TextForKey(store::StoredInt("Orientation", 0) != 0 ? "labelOrientationLandscape"
+                                                                  : "labelOrientationPortrait"));
 }
 
 // ---- toggles

@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/game_mode.h"
+#include "game/frontend/menu_helpers.h"
 #include "game/frontend/scene_change.h"
 #include "game/frontend/shader_warmup.h"
 #include "game/services/social_event_manager.h"
@@ -25,10 +26,6 @@ Ref<T> Below(GameObject* root, std::string_view path) {
   T* found = t ? t->gameObject().GetComponent<T>() : nullptr;
   if (!found) log::Error("SimpleLoadingManager: {} has no \"{}\"", root->Path(), path);
   return Ref<T>(found);
-}
-
-void SetText(const Ref<Text>& text, std::string_view value) {
-  if (Text* t = text.Get()) t->SetText(value);
 }
 
 void SetActive(Text* text, bool active) {
@@ -72,15 +69,15 @@ void SimpleLoadingManager::FindTexts() {
 
 void SimpleLoadingManager::Start() {
   GameMode& mode = GameMode::Instance();
-  SetText(loadingTitle, mode.currentGameSceneName.value_or(""));
-  SetText(objectiveLabel, mode.modeObjective.value_or(""));
+  SetTextIfSet(loadingTitle, mode.currentGameSceneName.value_or(""));
+  SetTextIfSet(objectiveLabel, mode.modeObjective.value_or(""));
   const std::string modeName = mode.modeName.value_or("");
   const std::string difficultyName = mode.difficultyName.value_or("");
   if (mode.modeValue == GameModes::TUTORIAL) {
-    SetText(gameModeLabel, modeName);
+    SetTextIfSet(gameModeLabel, modeName);
     SocialEventManager::Log("Game Difficulty", "", difficultyName);
   } else {
-    SetText(gameModeLabel, modeName + " - " + difficultyName);
+    SetTextIfSet(gameModeLabel, modeName + " - " + difficultyName);
     SocialEventManager::Log("Game Difficulty", "", difficultyName);
     SocialEventManager::Log("Game Mode", "", modeName);
   }
