@@ -134,6 +134,7 @@ bool EngineHost::Start(const HostOptions& options, std::string& error) {
   RegisterGameComponents();
   RegisterAnimComponents();  // after the game's state behaviours, which controllers name
   impl_->world = std::make_unique<World>();
+  if (options.threads > 0) impl_->world->SetWorkerThreads(options.threads);
   impl_->input = std::make_unique<Input>();
   impl_->inputSystem = std::make_unique<InputSystem>(*impl_->input);
   impl_->world->AddSystem(*impl_->inputSystem);

@@ -16,6 +16,7 @@
 #include "app/window_main.h"
 #include "engine/automation/driver.h"
 #include "engine/core/log.h"
+#include "engine/core/worker_pool.h"
 #include "engine/data/content.h"
 #include "engine/render/window_runner.h"
 
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   auto* seed = cli.add_option(
       "--seed", host.seed, "Seed of the game's random generator (a replay takes the recorded one)");
+  cli.add_option("--threads", host.threads,
+                 "Threads for the frame's parallel work (default: the machine's, at most 8)")
+      ->check(CLI::Range(1, lc::WorkerPool::kMaxThreads));
   cli.add_option("--fixed-dt", run.fixedDt, "Headless: frame delta in seconds")
       ->check(CLI::Range(0.0001, 1.0));
   cli.add_option("--data-dir", dataDir,

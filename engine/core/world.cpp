@@ -54,6 +54,16 @@ void World::DestroyAll() {
   FlushDestroyed();
 }
 
+WorkerPool& World::workers() {
+  if (!workers_) workers_ = std::make_unique<WorkerPool>(workerThreads_);
+  return *workers_;
+}
+
+void World::SetWorkerThreads(int threads) {
+  workerThreads_ = std::clamp(threads, 1, WorkerPool::kMaxThreads);
+  if (workers_) workers_->Resize(workerThreads_);
+}
+
 World::~World() {
   DestroyAll();
   routines_.reset();

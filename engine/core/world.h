@@ -23,6 +23,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/core/worker_pool.h"
 
 namespace lc {
 
@@ -122,6 +123,11 @@ class World {
   bool quitRequested() const { return quitRequested_; }
   void DrawOverlays();
   RoutineScheduler& routines() { return *routines_; }
+  // The threads that systems and behaviours spread independent per-item work over. Made on first
+  // use with the machine's count; what a pass computes never depends on how many there are.
+  WorkerPool& workers();
+  void SetWorkerThreads(int threads);
+  int workerThreads() const { return workerThreads_; }
 
   // ---- internal: called by components and transforms ----
   void OnBehaviourEnabledChanged(Behaviour& b);
@@ -195,6 +201,8 @@ class World {
   std::vector<EngineSystem*> systems_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<TagIndex> tags_;
+  int workerThreads_ = WorkerPool::DefaultThreads();
+  std::unique_ptr<WorkerPool> workers_;
 };
 
 template <class Fn>
