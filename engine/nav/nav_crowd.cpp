@@ -214,7 +214,10 @@ void NavCrowd::Step(NavMeshWorld::Impl& w, float dt) {
   }
 
   // 2. Paths, steering, avoidance and movement.
-  w.update->Update(crowd, dt);
+  if (World* world = World::CurrentOrNull())
+    w.update->Update(crowd, dt, world->workers());
+  else
+    w.update->Update(crowd, dt);
 
   // 3. Arrival, then the objects follow their agents.
   for (NavMeshAgent* a : w.enabled) {
