@@ -189,6 +189,7 @@ bool NavCrowdUpdate::Init(dtNavMesh& mesh, int maxAgents, float maxAgentRadius) 
   agents_.assign(count, nullptr);
   near_.assign(count, Near{});
   motion_.assign(count, Motion{});
+  for (std::vector<Point>& round : rounds_) round.assign(count, Point{});
   neighbourSlots_.assign(count * DT_CROWDAGENT_MAX_NEIGHBOURS, 0);
   pathResult_.assign(kMaxPathResult, 0);
   moveScratch_.assign(kMaxPathResult, 0);
@@ -645,7 +646,8 @@ void NavCrowdUpdate::Steer(dtCrowd& crowd, int k, Lane& lane) {
 void NavCrowdUpdate::Avoid(dtCrowd& crowd, int k, float dt, Lane& lane) {
   const dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
   Motion& m = motion_[static_cast<std::size_t>(k)];
-  dtVcopy(m.pos[0], ag.npos);
+  float* pos = rounds_[0][static_cast<std::size_t>(k)].p;
+  dtVcopy(pos, ag.npos);
   if (ag.state != DT_CROWDAGENT_STATE_WALKING) return;
   if (!(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
     dtVcopy(m.nvel, ag.dvel);
@@ -667,21 +669,21 @@ void NavCrowdUpdate::Avoid(dtCrowd& crowd, int k, float dt, Lane& lane) {
         crowd.getObstacleAvoidanceParams(ag.params.obstacleAvoidanceType));
   }
   dtVcopy(m.vel, ag.vel);
-  Integrate(ag, m.nvel, m.vel, m.pos[0], dt);
+  Integrate(ag, m.nvel, m.vel, pos, dt);
 }
 
 // One round of pushing overlapping agents apart: this agent's share, from where everyone stood
 // after the round before.
 void NavCrowdUpdate::Separate(int k, int round) {
   const dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
-  Motion& m = motion_[static_cast<std::size_t>(k)];
-  const int from = round % 2;
-  float* to = m.pos[1 - from];
-  dtVcopy(to, m.pos[from]);
+  const std::vector<Point>& from = rounds_[round % 2];
+  const float* pos = from[static_cast<std::size_t>(k)].p;
+  float* to = rounds_[1 - round % 2][static_cast<std::size_t>(k)].p;
+  dtVcopy(to, pos);
   if (ag.state != DT_CROWDAGENT_STATE_WALKING) return;
   const int idx0 = members_[static_cast<std::size_t>(k)];
   const int* slots = &neighbourSlots_[static_cast<std::size_t>(k) * DT_CROWDAGENT_MAX_NEIGHBOURS];
-  float* disp = m.disp;
+  float* disp = motion_[static_cast<std::size_t>(k)].disp;
   dtVset(disp, 0, 0, 0);
   float w = 0;
   for (int j = 0; j < ag.nneis; ++j) {
@@ -689,7 +691,7 @@ void NavCrowdUpdate::Separate(int k, int round) {
     const float neiRadius = near_[slot].radius;
     const int idx1 = ag.neis[j].idx;
     float diff[3];
-    dtVsub(diff, m.pos[from], motion_[slot].pos[from]);
+    dtVsub(diff, pos, from[slot].p);
     diff[1] = 0;
     float dist = dtVlenSqr(diff);
     if (dist > dtSqr(ag.params.radius + neiRadius)) continue;
@@ -712,7 +714,7 @@ void NavCrowdUpdate::Separate(int k, int round) {
     const float iw = 1.0f / w;
     dtVscale(disp, disp, iw);
   }
-  dtVadd(to, m.pos[from], disp);
+  dtVadd(to, pos, disp);
 }
 
 // Onto the mesh along the corridor.
@@ -723,7 +725,7 @@ void NavCrowdUpdate::Move(dtCrowd& crowd, int k, Lane& lane) {
   dtVcopy(ag.nvel, m.nvel);
   dtVcopy(ag.vel, m.vel);
   dtVcopy(ag.disp, m.disp);
-  dtVcopy(ag.npos, m.pos[kSeparationRounds % 2]);
+  dtVcopy(ag.npos, rounds_[kSeparationRounds % 2][static_cast<std::size_t>(k)].p);
   MoveCorridor(table_, ag.corridor, ag.npos, *lane.query,
                crowd.getFilter(ag.params.queryFilterType), lane.moveScratch.data(), kMaxPathResult);
   dtVcopy(ag.npos, ag.corridor.getPos());

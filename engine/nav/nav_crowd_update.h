@@ -68,13 +68,14 @@ class NavCrowdUpdate {
     float radius;
   };
   // An agent's move in the step, kept here until the last pass writes it back: its neighbours'
-  // avoidance reads the agent's velocity from before the move, and the rounds of pushing apart
-  // read every position of the round before (in `pos[round % 2]`).
+  // avoidance reads the agent's velocity from before the move.
   struct Motion {
-    float pos[2][3];
     float vel[3];
     float nvel[3];
     float disp[3];
+  };
+  struct Point {
+    float p[3];
   };
 
   // A pass of `body(k, lane)` over the members, spread over the pool.
@@ -106,6 +107,9 @@ class NavCrowdUpdate {
   bool detourGrid_ = false;  // this step's agents lie beyond the grid's reach: Detour's grid
   std::vector<Near> near_;
   std::vector<Motion> motion_;
+  // Where each agent stands between the rounds of pushing apart: a round reads one and writes
+  // the other, so no thread writes what another reads.
+  std::vector<Point> rounds_[2];
   std::vector<int> neighbourSlots_;  // by position: its neighbours' positions in agents_
   NavPolyTable table_;
   NavWallFinder wallFinder_;
