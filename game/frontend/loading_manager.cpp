@@ -10,6 +10,7 @@
 #include "game/frontend/scene_change.h"
 #include "game/frontend/scene_route.h"
 #include "game/frontend/shader_warmup.h"
+#include "game/frontend/stored_settings.h"
 
 namespace lc {
 namespace {
@@ -36,6 +37,10 @@ void LoadingManager::Reflect(TypeBuilder<LoadingManager>& t) {
   t.Method("BackCallback", &LoadingManager::BackCallback);
   t.Method("LeftCallback", &LoadingManager::LeftCallback);
   t.Method("RightCallback", &LoadingManager::RightCallback);
+}
+
+void LoadingManager::Awake() {
+  ApplyStoredSettings();
 }
 
 void LoadingManager::Start() {

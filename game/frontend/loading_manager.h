@@ -10,6 +10,9 @@
 // and the tap notice, a tap anywhere shows the next tip, and Back (Escape, a pad's back) returns
 // to the menu's extras panel.
 //
+// Like the side scenes, it applies the stored language and mutes as it is built, so a change
+// made since the program started shows here too.
+//
 // An empty message types nothing (it would otherwise restart on every frame), and a shader
 // collection that cannot be loaded is logged without holding the level back.
 #include <memory>
@@ -53,6 +56,7 @@ class LoadingManager : public Behaviour {
   bool levelLoaded() const { return levelLoaded_; }
   bool isHelp() const { return help_; }
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 

@@ -109,6 +109,24 @@ TEST_F(SideScenesTest, ATapOnTheBoardIsMarkedWhereItLandedAndWhereTheGameResolve
   EXPECT_NEAR(SecondsToMenu(), 0.8f, 0.05f);
 }
 
+// The markers were hidden while the screen turned to landscape under the range; shown after it,
+// each still stands where its point is.
+TEST_F(SideScenesTest, TheMarkersStandWhereTheTapWasAfterTheScreenTurned) {
+  prefs().SetInt("Orientation", 1);
+  LoadSide("CalibrationScene");
+  Screen::Current().width = 960;  // the window takes the turned shape
+  Screen::Current().height = 540;
+  Steps(2);
+  auto* target = world().FindObjectOfType<CalibrationTarget>();
+  ASSERT_NE(target, nullptr);
+  const Vec2 at(610, 200);
+  Tap(at);
+  Steps(2);
+  const Vec3 finger = target->fingerMarker->transform().position();
+  EXPECT_NEAR(finger.x, at.x, 0.5f);
+  EXPECT_NEAR(finger.y, at.y, 0.5f);
+}
+
 // Settings stored while the program runs (a script's, or the pause panel's) reach a side scene
 // as it opens: its texts in the stored language, the screen turned to the stored orientation.
 // A damaged orientation leaves the screen as it was.
