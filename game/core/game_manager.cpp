@@ -229,6 +229,8 @@ void GameManager::HandOutTexts() {
     texts.sfxStatus = TextBelow(panel, "SFX/SFXButton");
     texts.vibrateStatus = TextBelow(panel, "Vibrate/VibrateButton");
     texts.language = TextBelow(panel, "Language/LanguageButton");
+    texts.renderScaleStatus = TextBelow(panel, "RenderScale/RenderScaleButton");
+    texts.frameRateCapStatus = TextBelow(panel, "FrameRateCap/FrameRateCapButton");
     settings->TakePauseStatusTexts(texts);
   }
   if (auto* score = GetComponent<ResultTextTarget>()) {

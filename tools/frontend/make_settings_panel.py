@@ -6,8 +6,9 @@
 The panel is a canvas of its own with the menu's settings component and its audio hook on its
 root, so the menu scene (tools/frontend/make_frontend.py) only places one instance of it, active,
 and names it as the menu's settings panel; the menu hides it on its first frame, after the
-settings component has applied the stored mutes and language. Its eight rows each hold a caption and a button whose text shows the setting's state;
-the back button returns to the main menu. It uses the HUD's look (tools/hud/make_hud.py).
+settings component has applied the stored mutes and language. Its rows each hold a caption and a
+button whose text shows the setting's state (the 3D resolution and the frame-rate cap cycle
+through their choices); the back button returns to the main menu. It uses the HUD's look (tools/hud/make_hud.py).
 
 One layout serves both orientations: the panel keeps its width, takes the canvas's height, and
 its rows share that height, so a landscape screen gets shorter rows rather than a cut panel.
@@ -26,7 +27,7 @@ SELF = "/" + ROOT_NAME
 # The menu scene's object with the MenuManager, whose BackCallback the back button calls.
 MENU = "/MenuManager"
 
-# Row name, caption key, toggle, the settings field that shows its state.
+# Row name, caption key, toggle (or cycle), the settings field that shows its state.
 ROWS = [
     ("Audio", "labelSettingsMusic", "ToggleAudio", "audioStatus"),
     ("SFX", "labelSettingsSfx", "ToggleSfx", "sfxStatus"),
@@ -35,6 +36,8 @@ ROWS = [
     ("Orientation", "labelSettingsOrientation", "ToggleOrientation", "orientationStatus"),
     ("InvertedHUD", "labelSettingsInvertedHUD", "ToggleInvertedHUD", "invertedHUDStatus"),
     ("FlippedHUD", "labelSettingsFlippedHUD", "ToggleFlippedHUD", "flippedHUDStatus"),
+    ("RenderScale", "labelSettingsRenderScale", "CycleRenderScale", "renderScaleStatus"),
+    ("FrameRateCap", "labelSettingsFrameRateCap", "CycleFrameRateCap", "frameRateCapStatus"),
     ("Language", "labelSettingsLanguage", "ToggleLanguage", "language"),
 ]
 
