@@ -14,6 +14,7 @@
 #include "app/replay_header.h"
 #include "app/validate_data.h"
 #include "app/window_main.h"
+#include "app/window_size.h"
 #include "engine/automation/driver.h"
 #include "engine/core/log.h"
 #include "engine/core/worker_pool.h"
@@ -54,9 +55,21 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot-frame", window.screenshotFrame,
                  "Window: the frame --screenshot writes (1 is the first)")
       ->check(CLI::PositiveNumber);
+  auto* windowSize =
+      cli.add_option_function<std::string>(
+             "--window-size",
+             [&window](const std::string& text) {
+               std::string problem;
+               if (!lc::ParseWindowSize(text, window.size, problem))
+                 throw CLI::ValidationError("--window-size", problem);
+             },
+             "Window: its portrait size in pixels, WIDTHxHEIGHT (e.g. 1080x1920), not fitted to "
+             "the display")
+          ->type_name("WxH");
   auto* record = cli.add_option("--record", run.recordFile, "Store this run's input in FILE");
   auto* replay = cli.add_option("--replay", run.replayFile, "Replay the input stored in FILE")
                      ->excludes(record)
+                     ->excludes(windowSize)
                      ->check(CLI::ExistingFile);
   cli.add_flag("--autoplay", run.autoplay,
                "A bot plays the match through touches until it ends (or --seconds/--frames run "

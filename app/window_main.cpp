@@ -112,7 +112,7 @@ int PlayInWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptio
 // The stored cap on shown frames per second ("FrameRateCap", 0: none); 60 when unset or out
 // of range.
 int FrameRateCap(const store::Preferences* prefs) {
-  constexpr int kDefault = 60, kHighest = 1000;
+  constexpr int kDefault = kDefaultFrameRateCap, kHighest = kHighestFrameRateCap;
   const int cap = prefs ? prefs->GetInt("FrameRateCap", kDefault) : kDefault;
   if (cap >= 0 && cap <= kHighest) return cap;
   log::Warn("the stored FrameRateCap {} is not from 0 (no cap) to {}; {} is used", cap, kHighest,
@@ -124,7 +124,7 @@ int FrameRateCap(const store::Preferences* prefs) {
 // the machine's default); 0 when unset or out of range.
 float RenderScale(const store::Preferences* prefs) {
   const float scale = prefs ? prefs->GetFloat("RenderScale", 0) : 0;
-  if (scale == 0 || (scale >= 0.25f && scale <= 1)) return scale;
+  if (scale == 0 || (scale >= kLowestRenderScale && scale <= 1)) return scale;
   log::Warn(
       "the stored RenderScale {} is not from 0.25 to 1 (or 0: the machine's default); the "
       "machine's default is used",
@@ -146,6 +146,12 @@ int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions&
     w.screenshotFrame = options.screenshotFrame;
     w.fitToDisplay = false;  // the picture has the game's own shape, whatever the display
     w.unpaced = true;        // and the frame it asks for comes as fast as it can
+  }
+  if (options.size.width > 0) {
+    // Asked for by the pixel: kept whatever the display (benchmarks, pictures for a store page).
+    w.portraitWidth = options.size.width;
+    w.portraitHeight = options.size.height;
+    w.fitToDisplay = false;
   }
   // The game runs in world frames of the fixed delta whatever the display does, so a match in
   // the window is the match headless plays for the same seed and input.

@@ -3,6 +3,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/window_size.h"
+
 namespace lc {
 
 class EngineHost;
@@ -12,6 +14,7 @@ struct WindowRunOptions {
   bool automation = false;
   std::string screenshotFile;  // write this frame's picture and exit
   long screenshotFrame = 1;
+  WindowSize size;  // 0 x 0: the game's own shape, fitted to the display
 };
 
 int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions& window,

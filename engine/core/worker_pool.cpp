@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -26,13 +24,14 @@ constexpr auto kSpinBeforeSleep = std::chrono::microseconds(50);
 }  // namespace
 
 struct WorkerPool::Impl {
-  std::mutex mutex;
-  std::condition_variable wake;  // workers: a pass or the stop
-  std::condition_variable left;  // caller: every worker out of the last pass
-  std::atomic<std::uint64_t> generation{0};
-  bool stop = false;
-  int inside = 0;  // workers holding a copy of the current pass (guarded by mutex)
-  // The pass; written under the mutex while no worker is inside.
+  // Even: a pass is published (or none yet); odd: the caller is writing the next one. Workers
+  // sleep on it once they have spun for a while.
+  std::atomic<std::uint32_t> generation{0};
+  std::atomic<bool> stop{false};
+  // Workers holding a copy of the current pass. The caller publishes a pass only once it is
+  // zero, so no worker can read the pass while it is being written (see Join).
+  std::atomic<int> inside{0};
+  // The pass, written only while `generation` is odd and no worker is inside.
   void* fn = nullptr;
   RangeCall call = nullptr;
   std::size_t count = 0;
@@ -41,7 +40,6 @@ struct WorkerPool::Impl {
   std::atomic<std::size_t> done{0};
   std::vector<std::thread> workers;
 
-  // Takes chunks of the pass until none is left; true if it ran any.
   static void Drain(std::atomic<std::size_t>& next, std::atomic<std::size_t>& done, void* fn,
                     RangeCall call, std::size_t count, std::size_t grain) {
     for (;;) {
@@ -53,47 +51,48 @@ struct WorkerPool::Impl {
     }
   }
 
+  // Enters the pass published as `g`; false if the caller has moved on since.
+  bool Join(std::uint32_t g) {
+    inside.fetch_add(1, std::memory_order_seq_cst);
+    // The caller marks the generation odd before it checks `inside`: seeing `g` still here
+    // means it will see this worker inside and wait before touching the pass.
+    if (generation.load(std::memory_order_seq_cst) != g) {
+      inside.fetch_sub(1, std::memory_order_release);
+      return false;
+    }
+    return true;
+  }
+
   void Work() {
-    std::uint64_t seen = 0;
+    std::uint32_t seen = 0;
     for (;;) {
+      std::uint32_t g = generation.load(std::memory_order_acquire);
       const auto spinUntil = std::chrono::steady_clock::now() + kSpinBeforeSleep;
-      while (generation.load(std::memory_order_acquire) == seen &&
-             std::chrono::steady_clock::now() < spinUntil) {
+      while ((g == seen || (g & 1u)) && std::chrono::steady_clock::now() < spinUntil) {
         for (int i = 0; i < 16; ++i) LC_SPIN_PAUSE();
+        g = generation.load(std::memory_order_acquire);
       }
-      void* passFn;
-      RangeCall passCall;
-      std::size_t passCount, passGrain;
-      {
-        std::unique_lock lock(mutex);
-        wake.wait(lock, [&] { return stop || generation.load(std::memory_order_relaxed) != seen; });
-        if (stop) return;
-        seen = generation.load(std::memory_order_relaxed);
-        ++inside;
-        passFn = fn;
-        passCall = call;
-        passCount = count;
-        passGrain = grain;
+      while (g == seen || (g & 1u)) {
+        generation.wait(g, std::memory_order_acquire);
+        g = generation.load(std::memory_order_acquire);
       }
-      Drain(next, done, passFn, passCall, passCount, passGrain);
-      {
-        std::lock_guard lock(mutex);
-        if (--inside == 0) left.notify_one();
-      }
+      if (stop.load(std::memory_order_acquire)) return;
+      if (!Join(g)) continue;
+      seen = g;
+      Drain(next, done, fn, call, count, grain);
+      inside.fetch_sub(1, std::memory_order_release);
     }
   }
 
   void Start(int threads) {
-    stop = false;
+    stop.store(false);
     for (int i = 1; i < threads; ++i) workers.emplace_back([this] { Work(); });
   }
 
   void Stop() {
-    {
-      std::lock_guard lock(mutex);
-      stop = true;
-    }
-    wake.notify_all();
+    stop.store(true, std::memory_order_release);
+    generation.fetch_add(2, std::memory_order_acq_rel);
+    generation.notify_all();
     for (auto& t : workers) t.join();
     workers.clear();
   }
@@ -130,20 +129,18 @@ void WorkerPool::Run(std::size_t count, std::size_t grain, void* fn, RangeCall c
     for (std::size_t b = 0; b < count; b += grain) call(fn, b, std::min(count, b + grain));
     return;
   }
-  {
-    std::unique_lock lock(p.mutex);
-    // A worker that woke late for the last pass may still hold its copy; it takes nothing more,
-    // but must be out before the counters are reset.
-    p.left.wait(lock, [&] { return p.inside == 0; });
-    p.fn = fn;
-    p.call = call;
-    p.count = count;
-    p.grain = grain;
-    p.next.store(0, std::memory_order_relaxed);
-    p.done.store(0, std::memory_order_relaxed);
-    p.generation.fetch_add(1, std::memory_order_release);
-  }
-  p.wake.notify_all();
+  p.generation.fetch_add(1, std::memory_order_seq_cst);  // odd: writing
+  // A worker that woke late for the last pass may still hold its copy; it takes nothing more,
+  // but must be out before the pass is rewritten. It is only looking at an empty counter.
+  while (p.inside.load(std::memory_order_seq_cst) != 0) LC_SPIN_PAUSE();
+  p.fn = fn;
+  p.call = call;
+  p.count = count;
+  p.grain = grain;
+  p.next.store(0, std::memory_order_relaxed);
+  p.done.store(0, std::memory_order_relaxed);
+  p.generation.fetch_add(1, std::memory_order_release);  // even: published
+  p.generation.notify_all();
   Impl::Drain(p.next, p.done, fn, call, count, grain);
   // What is left is running on workers right now: wait for it without sleeping.
   for (int spins = 0; p.done.load(std::memory_order_acquire) < count; ++spins) {

@@ -84,6 +84,8 @@ class GlBackend final : public RenderBackend {
   bool Init(std::string& error);
   void DrawScene(const CameraView* view) override;
   bool drawsPixels() const override { return true; }
+  void SetRenderScale(float scale) override;
+  float renderScale() const override { return renderScale_; }
 
  private:
   void DrawMeshBatches(const std::vector<MeshBatch>& batches);
@@ -102,9 +104,8 @@ class GlBackend final : public RenderBackend {
   GLuint lineVao_ = 0, particleVao_ = 0, cornerVbo_ = 0, emptyVao_ = 0;
   SceneTarget target_;
   DrawList list_;
-
- public:
-  float renderScale = 1;  // 0.25 .. 1
+  bool software_ = false;  // a software rasteriser: every shaded pixel costs CPU time
+  float renderScale_ = 1;  // kLowestRenderScale .. 1
 };
 
 constexpr GLsizei kInstanceStride = sizeof(MeshInstance);
@@ -116,6 +117,11 @@ bool GlBackend::Init(std::string& error) {
       !particleProgram_.Build("particle", kParticleVertex, kParticleFragment, error) ||
       !blurProgram_.Build("focus blur", kFullScreenVertex, kFocusBlurFragment, error))
     return false;
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  software_ = renderer.find("llvmpipe") != std::string::npos ||
+              renderer.find("softpipe") != std::string::npos ||
+              renderer.find("Software") != std::string::npos;
   const GLuint p = meshProgram_.id();
   mu_ = {glGetUniformLocation(p, "uViewProjection"), glGetUniformLocation(p, "uTexture"),
          glGetUniformLocation(p, "uCameraPosition"), glGetUniformLocation(p, "uAmbient"),
@@ -191,6 +197,16 @@ bool GlBackend::Init(std::string& error) {
   glGenVertexArrays(1, &emptyVao_);
   glBindVertexArray(0);
   return true;
+}
+
+void GlBackend::SetRenderScale(float scale) {
+  const float next = scale > 0   ? std::clamp(scale, kLowestRenderScale, 1.0f)
+                     : software_ ? kSoftwareRenderScale
+                                 : 1;
+  if (next == renderScale_) return;
+  renderScale_ = next;
+  log::Info("the 3D scene is drawn at {:.0f} % of the screen's width and height",
+            100 * renderScale_);
 }
 
 GlBackend::~GlBackend() {
@@ -310,8 +326,8 @@ void GlBackend::DrawScene(const CameraView* view) {
   const int w = std::max(screen.width, 1), h = std::max(screen.height, 1);
   // The scene's own pixels; a scaled scene is drawn into the target and stretched over the
   // screen.
-  const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * renderScale)));
-  const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * renderScale)));
+  const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * renderScale_)));
+  const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * renderScale_)));
   const bool scaled = sw != w || sh != h;
   const float blur = std::clamp(PostEffects::Current().focusBlur, 0.0f, 1.0f);
   const bool post = blur > 0.001f;
@@ -388,18 +404,7 @@ std::unique_ptr<RenderBackend> CreateGlBackend(const std::filesystem::path& imag
                                                std::string& error, float renderScale) {
   auto backend = std::make_unique<GlBackend>(imagesDir);
   if (!backend->Init(error)) return nullptr;
-  if (!(renderScale > 0)) {
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string renderer = name ? name : "";
-    const bool software = renderer.find("llvmpipe") != std::string::npos ||
-                          renderer.find("softpipe") != std::string::npos ||
-                          renderer.find("Software") != std::string::npos;
-    renderScale = software ? kSoftwareRenderScale : 1.0f;
-  }
-  backend->renderScale = std::clamp(renderScale, 0.25f, 1.0f);
-  if (backend->renderScale < 1)
-    log::Info("the 3D scene is drawn at {:.0f} % of the screen's width and height",
-              100 * backend->renderScale);
+  backend->SetRenderScale(renderScale);
   return backend;
 }
 

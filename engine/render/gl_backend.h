@@ -15,10 +15,10 @@ namespace lc {
 // After each frame it leaves: framebuffer 0 bound, the full viewport, no program, no vertex
 // array, depth test, blending and face culling off, depth writes on.
 //
-// `renderScale` (0.25 .. 1) is the share of the screen's width and height the 3D scene is drawn
-// at, then stretched over the screen; what is drawn after it (the HUD) keeps every pixel. 0
-// picks the machine's: kSoftwareRenderScale under a software rasteriser, whose time goes into
-// shading every pixel, and 1 on a graphics card.
+// `renderScale` (0.25 .. 1; RenderBackend::SetRenderScale changes it later) is the share of the
+// screen's width and height the 3D scene is drawn at, then stretched over the screen; what is drawn
+// after it (the HUD) keeps every pixel. 0 picks the machine's: kSoftwareRenderScale under a
+// software rasteriser, whose time goes into shading every pixel, and 1 on a graphics card.
 constexpr float kSoftwareRenderScale = 0.6f;
 std::unique_ptr<RenderBackend> CreateGlBackend(const std::filesystem::path& imagesDir,
                                                std::string& error, float renderScale = 1.0f);

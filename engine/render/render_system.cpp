@@ -1,5 +1,6 @@
 #include "engine/render/render_system.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -117,6 +118,16 @@ RenderSystem* RenderSystem::CurrentOrNull() {
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
   backend_ = std::move(backend);
+  if (backend_) backend_->SetRenderScale(scaleSetting_);
+}
+
+void RenderSystem::SetRenderScale(float scale) {
+  scaleSetting_ = scale > 0 ? std::clamp(scale, kLowestRenderScale, 1.0f) : 0.0f;
+  if (backend_) backend_->SetRenderScale(scaleSetting_);
+}
+
+float RenderSystem::renderScale() const {
+  return backend_ ? backend_->renderScale() : 1.0f;
 }
 
 void RenderSystem::UpdateVisibility() {

@@ -12,6 +12,12 @@ namespace lc {
 
 class Camera;
 
+// The ranges of the stored "RenderScale" (0: the machine's default, or kLowestRenderScale .. 1)
+// and "FrameRateCap" (0: no cap, up to kHighestFrameRateCap; kDefaultFrameRateCap when unset).
+constexpr float kLowestRenderScale = 0.25f;
+constexpr int kHighestFrameRateCap = 1000;
+constexpr int kDefaultFrameRateCap = 60;
+
 // What the main camera sees this frame.
 struct CameraView {
   const Camera* camera = nullptr;
@@ -35,6 +41,13 @@ class RenderBackend {
   // `view` is null when there is no main camera (the backend clears the screen).
   virtual void DrawScene(const CameraView* view) = 0;
   virtual bool drawsPixels() const { return false; }
+  // The share of the screen's width and height the 3D scene is drawn at; 0 picks the machine's
+  // default. Backends that draw no pixels only keep it.
+  virtual void SetRenderScale(float scale) { scale_ = scale > 0 ? scale : 1; }
+  virtual float renderScale() const { return scale_; }
+
+ private:
+  float scale_ = 1;
 };
 
 // Marks every switched-on renderer visible when it lies in `view` (none visible without one).
@@ -55,6 +68,17 @@ class RenderSystem final : public EngineSystem {
   // This frame's view of the main camera, if there was one.
   const CameraView* lastView() const { return hasView_ ? &view_ : nullptr; }
 
+  // The 3D scene's share of the screen's width and height. 0: the machine's default (see
+  // CreateGlBackend); anything else is clamped to kLowestRenderScale .. 1. It applies from the
+  // next drawn frame, to this backend and to any set later; the HUD keeps every pixel.
+  void SetRenderScale(float scale);
+  float renderScaleSetting() const { return scaleSetting_; }  // as asked (0: the default)
+  float renderScale() const;  // what the scene is drawn at (1 without a backend)
+  // Shown frames per second at most when the display does not hold them back (<= 0: no cap).
+  // The window runner reads it before each wait; headless it is only kept.
+  void SetFrameRateCap(int framesPerSecond) { frameRateCap_ = framesPerSecond; }
+  int frameRateCap() const { return frameRateCap_; }
+
   void OnDraw() override;
   // What OnDraw decides without drawing: the main camera's view and which renderers it sees
   // (game code reads that). For frames a runner simulates but does not show.
@@ -66,6 +90,8 @@ class RenderSystem final : public EngineSystem {
   std::unique_ptr<RenderBackend> backend_;
   CameraView view_;
   bool hasView_ = false;
+  float scaleSetting_ = 0;
+  int frameRateCap_ = kDefaultFrameRateCap;
 };
 
 }  // namespace lc

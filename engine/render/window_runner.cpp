@@ -324,6 +324,8 @@ bool WindowRunner::Open(const WindowOptions& options, std::string& error) {
   // Some drivers cannot wait for the display: then frames run free.
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   std::string backendError;
+  m.render.SetRenderScale(options.renderScale);
+  m.render.SetFrameRateCap(options.maxFramesPerSecond);
   auto backend = CreateGlBackend(options.imagesDir, backendError, options.renderScale);
   if (!backend) {
     error = "the renderer could not start: " + backendError;
@@ -407,9 +409,9 @@ std::optional<float> WindowRunner::Impl::ComingDelta(int ahead) const {
 void WindowRunner::Impl::WaitForCap() {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point now = Clock::now();
-  if (options.maxFramesPerSecond > 0) {
-    const auto period = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(1.0 / options.maxFramesPerSecond));
+  if (const int cap = render.frameRateCap(); cap > 0) {
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / cap));
     if (shownAt != Clock::time_point{} && now < shownAt + period) {
       std::this_thread::sleep_until(shownAt + period);
       shownAt += period;  // on the beat, so the sleeps do not drift the rate down

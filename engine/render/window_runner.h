@@ -6,7 +6,8 @@
 // fixed delta as the time since the last one holds (the game plays the same whatever the
 // display's rate, and the same as headless), draws the last of them and shows it; a stall
 // counts as at most maxDeltaTime. When the display does not hold the frames back (no vsync,
-// a virtual display) the runner sleeps so that no more than maxFramesPerSecond are shown.
+// a virtual display) the runner sleeps so that no more than the render system's frameRateCap()
+// are shown (maxFramesPerSecond at Open; RenderSystem::SetFrameRateCap changes it while running).
 //
 // Each world frame: window events (handed to every listener first), the orientation the game
 // asked for, then world.BeginFrame / RunSimulation / Draw (the 3D scene, then the canvases of
@@ -63,7 +64,8 @@ struct WindowOptions {
   // lastSwapMicros holds all of the drawing a renderer left for later.
   bool finishBeforeSwap = false;
   // The 3D scene's share of the screen's pixels on each axis (see CreateGlBackend; 0: the
-  // machine's default). The HUD keeps every pixel.
+  // machine's default). The HUD keeps every pixel. Given to RenderSystem::SetRenderScale at Open,
+  // which changes it while running.
   float renderScale = 1;
 };
 

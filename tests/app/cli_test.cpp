@@ -211,6 +211,26 @@ TEST(Cli, ShowcaseScreenshotShowsTheSceneAndItsCanvas) {
   std::filesystem::remove(shot);
 }
 
+// The window takes the asked size by the pixel, whatever the display; a size it cannot take is
+// refused before anything starts, with the reason.
+TEST(Cli, WindowSizeSetsThePictureAndRefusesBadSizes) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  const lc::test::TestFolder folder("lc-cli");
+  const auto shot = folder.path() / "sized.png";
+  Result r = RunLastCall("--scene Showcase --window-size 300x500 --screenshot '" + shot.string() +
+                         "' --screenshot-frame 2");
+  ASSERT_EQ(r.status, 0) << r.output;
+  int w = 0, h = 0, n = 0;
+  ASSERT_TRUE(stbi_info(shot.string().c_str(), &w, &h, &n));
+  EXPECT_EQ(w, 300);
+  EXPECT_EQ(h, 500);
+  r = RunLastCall("--scene Showcase --window-size 1080by1920");
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.output.find("--window-size"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("WIDTHxHEIGHT"), std::string::npos) << r.output;
+}
+
 }  // namespace
 
 namespace {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include <stb_image.h>
 
+#include "engine/render/gl_backend.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
@@ -194,6 +196,43 @@ TEST_F(WindowTest, AScaledSceneFillsTheScreen) {
     ExpectColour(Pixel(270, 480), {0, 0, 0});
   }
   PostEffects::Current().focusBlur = 0;
+}
+
+// The menus change the render scale and the frame cap while a scene runs: the next frame is
+// drawn at the new scale (still over the whole screen), out-of-range asks are clamped, 0 picks
+// the machine's own, and the next wait follows the new cap.
+TEST_F(WindowTest, TheRenderScaleAndTheFrameCapChangeWhileRunning) {
+  Open();
+  Camera& cam = MakeCamera();
+  cam.backgroundColor = {0, 0, 0, 1};
+  const Vec3 red(2.5f, 4.5f, 12), green(-2.5f, -4.5f, 12);
+  Unlit(PrimitiveMesh::Sphere, red, {1, 0, 0, 1});
+  Unlit(PrimitiveMesh::Sphere, green, {0, 1, 0, 1});
+  Frame();
+  EXPECT_EQ(render_->renderScale(), 1.0f);
+  const std::vector<std::uint8_t> full = pixels_;
+  render_->SetRenderScale(0.25f);
+  Frame();
+  EXPECT_EQ(render_->renderScale(), 0.25f);
+  EXPECT_NE(pixels_, full) << "a quarter of the pixels on each axis shows in the edges";
+  ExpectColour(PixelAt(red), {255, 0, 0}, 40);
+  ExpectColour(PixelAt(green), {0, 255, 0}, 40);
+  render_->SetRenderScale(0.1f);
+  EXPECT_EQ(render_->renderScale(), kLowestRenderScale);
+  render_->SetRenderScale(3);
+  EXPECT_EQ(render_->renderScale(), 1.0f);
+  render_->SetRenderScale(0);
+  EXPECT_EQ(render_->renderScaleSetting(), 0.0f);
+  // The machine's own: the software one here, under Mesa's rasteriser, 1 on a graphics card.
+  EXPECT_TRUE(render_->renderScale() == kSoftwareRenderScale || render_->renderScale() == 1.0f);
+
+  // Five frames at a cap of 10 a second take at least four tenths of a second.
+  render_->SetFrameRateCap(10);
+  EXPECT_EQ(render_->frameRateCap(), 10);
+  const long first = window_->framesPresented();
+  const auto start = std::chrono::steady_clock::now();
+  while (window_->framesPresented() < first + 5) window_->Advance();
+  EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.38);
 }
 
 TEST_F(WindowTest, WithoutACameraTheScreenIsCleared) {
