@@ -272,6 +272,9 @@ void GameManager::PauseCallback() {
   isPaused = !isPaused;
   if (isPaused) {
     SetActive(PausePanel, true);
+    // Over whatever the layout holds beside it (the tutorial's lesson panels and buttons): they
+    // neither show through nor take the presses meant for the pause panel.
+    if (GameObject* panel = PausePanel.Get()) panel->transform().SetAsLastSibling();
     Time::SetTimeScale(0);
     ToggleHudItems(false);
     PlayPauseSnapshot();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -492,15 +493,14 @@ class PauseRowsTest : public SettingsTest {
         m.PausePanel->transform().Find(std::string(row) + "/" + std::string(row) + "Button");
     return t ? t->gameObject().GetComponent<Button>() : nullptr;
   }
-  static std::vector<Vec2> Places(GameObject* root) {
-    std::vector<Vec2> out;
+  // Every element's place by its path (the pause panel moves to the end of its siblings when it
+  // opens, so the order of the elements is no part of where they are).
+  static std::map<std::string, std::vector<Vec2>> Places(GameObject* root) {
+    std::map<std::string, std::vector<Vec2>> out;
     std::vector<RectTransform*> rects;
     root->GetComponentsInChildren(rects, true);
-    for (const RectTransform* r : rects) {
-      out.push_back(r->anchoredPosition());
-      out.push_back(r->sizeDelta());
-      out.push_back(r->anchorMin());
-    }
+    for (const RectTransform* r : rects)
+      out[r->gameObject().Path()] = {r->anchoredPosition(), r->sizeDelta(), r->anchorMin()};
     return out;
   }
   static std::string RowStatus(GameManager& m, std::string_view row) {
@@ -580,7 +580,7 @@ TEST_F(PauseRowsTest, OrientationReshapesTheLiveLayoutAndTheCameraAtOnceAndBack)
   ASSERT_NE(camera, nullptr);
   const float portraitYaw = camera->setup().rotation;
   ASSERT_FALSE(samePlaces(shown, m->landscapeHUD.Get()));
-  const std::vector<Vec2> portraitPlaces = Places(shown);
+  const auto portraitPlaces = Places(shown);
   Transform* aimingBefore = &m->aimingframe->transform();
 
   m->PauseCallback();
