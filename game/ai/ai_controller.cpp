@@ -161,7 +161,8 @@ Vec2 AIController::ScreenPoint(const Vec3& world) const {
   const Camera* camera = Camera::main();
   if (!camera) return Vec2(-1e9f);  // no camera: nothing is on screen
   const Vec3 p = camera->WorldToScreenPoint(world);
-  return Vec2(p.x, p.y);
+  // Behind the camera the projection is mirrored into the screen: such a point is not on it.
+  return p.z > 0 ? Vec2(p.x, p.y) : Vec2(-1e9f);
 }
 
 // ---- per frame
