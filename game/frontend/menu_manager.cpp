@@ -7,6 +7,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -105,7 +106,8 @@ void MenuManager::Start() {
   SetActiveIfSet(extrasPanel, false);
   // Back from the help: the player left from the extras panel and returns to it, as from its
   // sub-pages, while the scene fades in. No press of the player's: no event and no click.
-  if (SceneRoute::Take("MenuScene") == SceneRoute::Purpose::Extras) {
+  const Scene* scene = gameObject().scene();
+  if (SceneRoute::Take(scene ? scene->name() : std::string()) == SceneRoute::Purpose::Extras) {
     DismissMainPanel();
     SlideCamera(MainCameraPosition() - Vec3(cameraOffset, 0, 0), extrasPanel);
   }
