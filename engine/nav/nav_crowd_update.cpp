@@ -24,6 +24,11 @@ constexpr int kMaxProximityIds = 32;  // agents a neighbour search looks at
 // Ranges per thread in a pass: enough for a thread that woke late to leave its share to
 // the others, few enough that handing them out costs little.
 constexpr int kRangesPerThread = 4;
+// Handing a pass to the pool costs a few microseconds: fewer agents than this are quicker done
+// on the calling thread. Steering and avoidance cost about a microsecond an agent, a move a
+// tenth of that.
+constexpr int kShareSteering = 32;
+constexpr int kShareMoves = 128;
 
 bool Moving(const dtCrowdAgent& ag) {
   return ag.targetState != DT_CROWDAGENT_TARGET_NONE &&
@@ -264,10 +269,10 @@ NavCrowdUpdate::Lane& NavCrowdUpdate::LaneOfThisThread() {
 }
 
 template <class Body>
-void NavCrowdUpdate::Pass(WorkerPool& workers, int n, Body&& body) {
+void NavCrowdUpdate::Pass(WorkerPool& workers, int n, int share, Body&& body) {
   if (n <= 0) return;
   const int threads = workers.threads();
-  if (threads <= 1) {
+  if (threads <= 1 || n < share) {
     for (int k = 0; k < n; ++k) body(k, *lanes_[0]);
     return;
   }
@@ -752,16 +757,18 @@ void NavCrowdUpdate::Update(dtCrowd& crowd, float dt, WorkerPool& workers) {
     agents_[static_cast<std::size_t>(k)] =
         crowd.getEditableAgent(members_[static_cast<std::size_t>(k)]);
 
-  Pass(workers, n, [&](int k, Lane& lane) { CheckPathValidity(crowd, k, dt, lane); });
+  // The validity checks and the rounds of pushing apart cost less than handing them out (a
+  // microsecond or two for all the agents): they stay on this thread.
+  Pass(serial_, n, 0, [&](int k, Lane& lane) { CheckPathValidity(crowd, k, dt, lane); });
   UpdateMoveRequest(crowd);
   UpdateTopologyOptimization(crowd, n, dt);
   BuildGrid(n);
-  Pass(workers, n, [&](int k, Lane& lane) { Steer(crowd, k, lane); });
-  Pass(workers, n, [&](int k, Lane& lane) { Avoid(crowd, k, dt, lane); });
+  Pass(workers, n, kShareSteering, [&](int k, Lane& lane) { Steer(crowd, k, lane); });
+  Pass(workers, n, kShareSteering, [&](int k, Lane& lane) { Avoid(crowd, k, dt, lane); });
   // Overlapping agents are pushed apart, over a few rounds.
   for (int round = 0; round < kSeparationRounds; ++round)
-    Pass(workers, n, [&](int k, Lane&) { Separate(k, round); });
-  Pass(workers, n, [&](int k, Lane& lane) { Move(crowd, k, lane); });
+    Pass(serial_, n, 0, [&](int k, Lane&) { Separate(k, round); });
+  Pass(workers, n, kShareMoves, [&](int k, Lane& lane) { Move(crowd, k, lane); });
 }
 
 }  // namespace lc

@@ -78,9 +78,9 @@ class NavCrowdUpdate {
     float p[3];
   };
 
-  // A pass of `body(k, lane)` over the members, spread over the pool.
+  // A pass of `body(k, lane)` over the members, spread over the pool from `share` agents up.
   template <class Body>
-  void Pass(WorkerPool& workers, int n, Body&& body);
+  void Pass(WorkerPool& workers, int n, int share, Body&& body);
   Lane& LaneOfThisThread();
   bool MakeLanes(int count);
 
