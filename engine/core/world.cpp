@@ -536,6 +536,7 @@ void World::RunSimulation() {
   }
   if (steps == 8) fixedAccumulator_ = 0;  // too far behind: drop the debt instead of spiralling
   RunStart();
+  for (EngineSystem* s : systems_) s->OnBeforeUpdate();
   Walk(update_, [](Behaviour& b) { b.Update(); });
   routines_->ResumeReady(time_);
   for (EngineSystem* s : systems_) s->OnAnimate();

@@ -5,7 +5,8 @@
 // One frame, in order:
 //   1. input is sampled                  (systems: OnInput)
 //   2. physics in fixed steps            (systems: OnFixedStep, contact callbacks fire there)
-//   3. Start for behaviours not yet started
+//   3. Start for behaviours not yet started, then the state the updates start from is read
+//                                        (systems: OnBeforeUpdate)
 //   4. Update, in creation order
 //   5. routines whose wait is over are resumed
 //   6. animators advance                 (systems: OnAnimate)
@@ -36,6 +37,9 @@ class EngineSystem {
   virtual ~EngineSystem() = default;
   virtual void OnInput() {}
   virtual void OnFixedStep(float /*dt*/) {}
+  // After Start and before the first Update: where per-item work that reads the frame's state
+  // (the physics queries of every character) runs once for all of them.
+  virtual void OnBeforeUpdate() {}
   virtual void OnAnimate() {}
   virtual void OnDraw() {}
   virtual void OnEndOfFrame() {}

@@ -153,6 +153,11 @@ void LocalizationService::SetLanguage(std::string_view language) {
   impl_->listeners->Notify();
 }
 
+std::string LocalizedTextOrKey(std::string_view key) {
+  LocalizationService* service = LocalizationService::CurrentOrNull();
+  return service ? service->GetText(key) : std::string(key);
+}
+
 std::string LocalizationService::GetText(std::string_view key, std::string_view language) {
   if (key.empty() || language.empty()) return "[EMPTY]";
   const TextTable& table = *impl_->Load(language).table;

@@ -65,4 +65,8 @@ class LocalizationService {
   static LocalizationService* current_;
 };
 
+// The current service's text for `key` in its current language; the key itself when no service
+// runs (a headless tool, a test without tables), so a screen still shows something readable.
+std::string LocalizedTextOrKey(std::string_view key);
+
 }  // namespace lc

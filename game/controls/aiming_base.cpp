@@ -202,6 +202,7 @@ void AimingBase::CollectCandidates(Vec2 pixel, bool withCover) {
         !hit.gameObject() || !hit.gameObject()->CompareTag("Enemy"))
       continue;
     const Vec3 screen = view->WorldToScreenPoint(motor->Body());
+    if (screen.z <= 0) continue;  // behind the camera: its projection is a mirror image
     AimCandidate c;
     c.distance = glm::length(Vec2(screen) - pixel);
     if (const auto* attributes = enemy->GetComponent<EnemyAttributes>())

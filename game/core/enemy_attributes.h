@@ -26,6 +26,8 @@ class EnemyAttributes : public Behaviour {
   float Accuracy() const { return Filled()._accuracy; }
   float TopSpeed() const { return Filled()._topSpeed; }
   float Defense() const { return Filled()._defense; }
+  // Kept with the rank's other values; no hit reads them. Whether a shot kills is settled on the
+  // screen before it flies, so armour never softens its damage (see CharacterHealth).
   int HeadArmor() const { return Filled()._headArmor; }
   int BodyArmor() const { return Filled()._bodyArmor; }
   int Cover() const { return Filled()._cover; }  // percent

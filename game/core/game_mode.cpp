@@ -51,8 +51,7 @@ constexpr std::array<std::array<DifficultySetup, 3>, 2> kDifficultySetups{{
 }  // namespace
 
 std::string GameMode::GetLocalizedString(std::string_view key) const {
-  LocalizationService* service = LocalizationService::CurrentOrNull();
-  return service ? service->GetText(key) : std::string(key);
+  return LocalizedTextOrKey(key);
 }
 
 void GameMode::updateGameModeInfo() {

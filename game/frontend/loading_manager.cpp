@@ -2,12 +2,15 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/type_builder.h"
 #include "engine/data/scene_manager.h"
 #include "engine/localization/localized_label.h"
 #include "engine/ui/text.h"
 #include "game/frontend/scene_change.h"
+#include "game/frontend/scene_route.h"
 #include "game/frontend/shader_warmup.h"
+#include "game/frontend/stored_settings.h"
 
 namespace lc {
 namespace {
@@ -26,17 +29,34 @@ void LoadingManager::Reflect(TypeBuilder<LoadingManager>& t) {
   t.Field("LoadingPanels", &LoadingManager::LoadingPanels, "the tip pages, in order");
   t.Field("LoadingLabel", &LoadingManager::LoadingLabel, "the typed loading message");
   t.Field("TapLabel", &LoadingManager::TapLabel, "shown once the level is ready");
+  t.Field("HelpLabel", &LoadingManager::HelpLabel,
+          "shown on the help screen in place of the loading message and the tap notice");
   t.Field("letterPause", &LoadingManager::letterPause, "seconds between typed letters");
   t.Method("StartCallback", &LoadingManager::StartCallback);
+  t.Method("TapCallback", &LoadingManager::TapCallback);
   t.Method("BackCallback", &LoadingManager::BackCallback);
   t.Method("LeftCallback", &LoadingManager::LeftCallback);
   t.Method("RightCallback", &LoadingManager::RightCallback);
+}
+
+void LoadingManager::Awake() {
+  ApplyStoredSettings();
 }
 
 void LoadingManager::Start() {
   Panels = LoadingPanels;
   if (Panels.empty()) log::Error("LoadingManager: {} has no tip pages", gameObject().Path());
   MaxPages = Panels.empty() ? 0 : static_cast<int>(Panels.size()) - 1;
+  const Scene* scene = gameObject().scene();
+  help_ = SceneRoute::Take(scene ? scene->name() : std::string()) == SceneRoute::Purpose::Help;
+  if (help_) {
+    // Nothing loads, so nothing is typed or offered: the help notice says what a tap does.
+    if (Text* label = LoadingLabel.Get()) label->gameObject().SetActive(false);
+    if (GameObject* tap = TapLabel.Get()) tap->SetActive(false);
+    if (GameObject* notice = HelpLabel.Get()) notice->SetActive(true);
+    return;
+  }
+  if (GameObject* notice = HelpLabel.Get()) notice->SetActive(false);
   if (Text* label = LoadingLabel.Get()) {
     // The label's own localization fills it on its first frame, which may come after this one;
     // asking it now types the current language's message instead of nothing.
@@ -93,7 +113,15 @@ void LoadingManager::StartCallback() {
   if (asyncLoading) asyncLoading->allowSceneActivation = true;
 }
 
+void LoadingManager::TapCallback() {
+  if (help_)
+    RightCallback();
+  else
+    StartCallback();
+}
+
 void LoadingManager::BackCallback() {
+  if (help_) SceneRoute::Request("MenuScene", SceneRoute::Purpose::Extras);
   LoadSceneNamed("MenuScene");
 }
 

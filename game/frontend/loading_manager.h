@@ -5,6 +5,14 @@
 // message gives way to the tap notice; Start enters the level as soon as it has loaded, however
 // early it is pressed.
 //
+// Opened as the extras panel's help (the menu asks for it through SceneRoute), the same screen
+// is a help screen: no level loads behind it, the help notice stands in for the loading message
+// and the tap notice, a tap anywhere shows the next tip, and Back (Escape, a pad's back) returns
+// to the menu's extras panel.
+//
+// Like the side scenes, it applies the stored language and mutes as it is built, so a change
+// made since the program started shows here too.
+//
 // An empty message types nothing (it would otherwise restart on every frame), and a shader
 // collection that cannot be loaded is logged without holding the level back.
 #include <memory>
@@ -32,10 +40,13 @@ class LoadingManager : public Behaviour {
   std::vector<Ref<GameObject>> LoadingPanels;  // the tip pages, first to last
   Ref<Text> LoadingLabel;                      // the typed message
   Ref<GameObject> TapLabel;                    // shown once the level is ready
+  Ref<GameObject> HelpLabel;                   // shown instead of both on the help screen
   float letterPause = 0.2f;                    // seconds of game time between letters
 
   void StartCallback();
-  // Back to the menu, giving the level up.
+  // A tap anywhere on the screen: the level on the loading screen, the next tip on the help.
+  void TapCallback();
+  // Back to the menu, giving the level up; from the help, back to the menu's extras panel.
   void BackCallback();
   void LeftCallback();
   void RightCallback();
@@ -43,7 +54,9 @@ class LoadingManager : public Behaviour {
 
   int pageIndex() const { return Index; }
   bool levelLoaded() const { return levelLoaded_; }
+  bool isHelp() const { return help_; }
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 
@@ -59,6 +72,7 @@ class LoadingManager : public Behaviour {
   std::string message;
   bool levelLoaded_ = false;
   bool shadersWarm_ = false;
+  bool help_ = false;
   std::shared_ptr<data::AsyncOperation> asyncLoading;
 };
 

@@ -20,8 +20,7 @@ void StoreSetting(std::string_view key, int value) {
 }
 
 std::string TextForKey(std::string_view key) {
-  LocalizationService* service = LocalizationService::CurrentOrNull();
-  return service ? service->GetText(key) : std::string(key);
+  return LocalizedTextOrKey(key);
 }
 
 }  // namespace lc

@@ -7,6 +7,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -22,6 +23,8 @@
 #include "game/frontend/game_setup_manager.h"
 #include "game/frontend/menu_helpers.h"
 #include "game/frontend/scene_change.h"
+#include "game/frontend/scene_route.h"
+#include "game/frontend/stored_settings.h"
 #include "game/services/analytics_event.h"
 #include "game/services/ggs_manager.h"
 
@@ -101,6 +104,13 @@ void MenuManager::Start() {
   if (!Setup()) log::Error("MenuManager: the menu scene has no GameSetupManager");
   SetActiveIfSet(settingsPanel, false);
   SetActiveIfSet(extrasPanel, false);
+  // Back from the help: the player left from the extras panel and returns to it, as from its
+  // sub-pages, while the scene fades in. No press of the player's: no event and no click.
+  const Scene* scene = gameObject().scene();
+  if (SceneRoute::Take(scene ? scene->name() : std::string()) == SceneRoute::Purpose::Extras) {
+    DismissMainPanel();
+    SlideCamera(MainCameraPosition() - Vec3(cameraOffset, 0, 0), extrasPanel);
+  }
 }
 
 GameSetupManager* MenuManager::Setup() {
@@ -149,11 +159,7 @@ void MenuManager::PlayCallback() {
     TutorialCallback(1);
     return;
   }
-  const int orientation = store::StoredInt("Orientation");
-  if (orientation == 0)
-    Screen::Current().RequestOrientation(ScreenOrientation::Portrait);
-  else if (orientation == 1)
-    Screen::Current().RequestOrientation(ScreenOrientation::LandscapeLeft);
+  RequestStoredOrientation();
   PlayMenuEffect();
   ChangeScene("LoadingScene");
 }
@@ -205,7 +211,9 @@ void MenuManager::CalibrationCallback() {
 }
 
 void MenuManager::HelpCallback() {
+  if (leaving_) return;
   PlayMenuEffect();
+  SceneRoute::Request("TipsLoadingScene", SceneRoute::Purpose::Help);
   ChangeScene("TipsLoadingScene");
 }
 

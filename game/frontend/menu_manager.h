@@ -48,7 +48,8 @@ class MenuManager : public Behaviour {
   void GalleryCallback();
   void PrivacyCallback();
   void SupporterPageCallback();
-  // The tips loading screen: leaf through the tips while the nightclub loads.
+  // The tips screen as a help screen: the tips without a level behind them; its way back
+  // returns to the extras panel.
   void HelpCallback();
   void SafehouseCallback();
   void CalibrationCallback();

@@ -5,6 +5,7 @@
 #include "game/frontend/game_setup_manager.h"
 #include "game/frontend/loading_manager.h"
 #include "game/frontend/menu_manager.h"
+#include "game/frontend/scene_route.h"
 #include "game/frontend/simple_loading_manager.h"
 #include "game/frontend/splash_manager.h"
 #include "game/frontend/world_panel.h"
@@ -21,6 +22,7 @@ void RegisterSceneFlowComponents() {
   r.Register<GameSetupManager, Behaviour>("GameSetupManager");
   r.Register<SimpleLoadingManager, Behaviour>("SimpleLoadingManager");
   r.Register<LoadingManager, Behaviour>("LoadingManager");
+  r.Register<SceneRoute, Behaviour>("SceneRoute");
   r.Register<WorldPanel, Behaviour>("WorldPanel");
 }
 

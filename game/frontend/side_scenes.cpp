@@ -2,6 +2,7 @@
 
 #include "engine/core/type_builder.h"
 #include "game/frontend/scene_change.h"
+#include "game/frontend/stored_settings.h"
 
 namespace lc {
 
@@ -14,10 +15,20 @@ void Leave(Scene& scene, bool& leaving, std::string sceneName) {
   scene.StartRoutine(FadeOutAndLoad(&scene.gameObject(), std::move(sceneName)));
 }
 
+// Before the scene's labels read their first texts and its canvas is laid out.
+void ApplySettingsOnArrival() {
+  ApplyStoredSettings();
+  RequestStoredOrientation();
+}
+
 }  // namespace
 
 void Safehouse::Reflect(TypeBuilder<Safehouse>& t) {
   t.Method("BackPressed", &Safehouse::BackPressed);
+}
+
+void Safehouse::Awake() {
+  ApplySettingsOnArrival();
 }
 
 void Safehouse::BackPressed() {
@@ -30,6 +41,10 @@ void Safehouse::ChangeScene(std::string sceneName) {
 
 void Calibration::Reflect(TypeBuilder<Calibration>& t) {
   t.Method("BackPressed", &Calibration::BackPressed);
+}
+
+void Calibration::Awake() {
+  ApplySettingsOnArrival();
 }
 
 void Calibration::BackPressed() {

@@ -3,6 +3,10 @@
 // object carries one of these with a FadingScene; its back button (and Escape or a gamepad's
 // back, through the canvas's NavigationScope) fades out and returns to "MenuScene". A second
 // press while the fade runs changes nothing.
+//
+// Neither scene holds a settings component, so each applies the stored settings itself as it
+// is built: the language, the mutes and the orientation changed since the program started
+// (a script's, or the pause panel's) reach it as they reach the menu and a match.
 #include <string>
 
 #include "engine/core/component.h"
@@ -15,6 +19,7 @@ class TypeBuilder;
 
 class Safehouse final : public Behaviour {
  public:
+  void Awake() override;
   void BackPressed();
   // Fades out with the FadingScene beside it, waits what BeginFade answers, loads the scene.
   void ChangeScene(std::string sceneName);
@@ -28,6 +33,7 @@ class Safehouse final : public Behaviour {
 
 class Calibration final : public Behaviour {
  public:
+  void Awake() override;
   void BackPressed();
   void ChangeScene(std::string sceneName);
   bool leaving() const { return leaving_; }

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/audio_path.h"
+#include "engine/core/screen.h"
 #include "engine/localization/localization_service.h"
 #include "engine/store/save_services.h"
 #include "game/frontend/settings_manager.h"
@@ -24,6 +25,14 @@ void ApplyStoredSettings() {
         SettingsManager::StoredLanguageIndex())];
     if (service->language() != entry.LocalizationKey) service->SetLanguage(entry.LocalizationKey);
   }
+}
+
+void RequestStoredOrientation() {
+  const int orientation = store::StoredInt("Orientation");
+  if (orientation == 0)
+    Screen::Current().RequestOrientation(ScreenOrientation::Portrait);
+  else if (orientation == 1)
+    Screen::Current().RequestOrientation(ScreenOrientation::LandscapeLeft);
 }
 
 }  // namespace lc

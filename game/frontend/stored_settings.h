@@ -11,4 +11,8 @@ namespace lc {
 // skipped.
 void ApplyStoredSettings();
 
+// Turns the screen to the stored "Orientation": 0 portrait, 1 landscape (left); any other value
+// (a damaged save) leaves it as it is.
+void RequestStoredOrientation();
+
 }  // namespace lc

@@ -1,6 +1,8 @@
 #pragma once
 // A character's health: takes the damage of hits aimed at it, regenerates, and announces the
 // death with "OnDead". The player's and the enemies' values come from the tuning record.
+// A hit's damage is taken whole: the shooter decided the victim before the shot flew (a kill
+// target has the health of one hit), so neither side's armour level reduces it.
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 

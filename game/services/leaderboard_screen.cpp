@@ -16,11 +16,6 @@
 namespace lc {
 namespace {
 
-std::string Localized(std::string_view key) {
-  LocalizationService* service = LocalizationService::CurrentOrNull();
-  return service ? service->GetText(key) : std::string(key);
-}
-
 // A text that follows the language: through its LocalizedLabel when it has one.
 void ShowLabel(Text* text, std::string_view key) {
   if (!text) return;
@@ -29,7 +24,7 @@ void ShowLabel(Text* text, std::string_view key) {
     if (LocalizationService::CurrentOrNull()) label->Refresh();
     return;
   }
-  text->SetText(Localized(key));
+  text->SetText(LocalizedTextOrKey(key));
 }
 
 void SetText(const Ref<Text>& text, std::string_view value) {
@@ -46,7 +41,8 @@ std::string BoardSubtitle(std::string_view board) {
   const std::string key(board);
   if (std::sscanf(key.c_str(), "%d,%d,%d%c", &level, &difficulty, &mode, &tail) != 3) return {};
   if (mode < 0 || mode > 1 || difficulty < 0 || difficulty > 2) return {};
-  return Localized(kModes[mode]) + " \xC2\xB7 " + Localized(kDifficulties[difficulty]);
+  return LocalizedTextOrKey(kModes[mode]) + " \xC2\xB7 " +
+         LocalizedTextOrKey(kDifficulties[difficulty]);
 }
 
 std::string DateOf(double seconds) {
@@ -97,13 +93,13 @@ void LeaderboardScreen::ShowAchievements(const std::vector<Achievement>& achieve
   for (std::size_t i = 0; i < achievements.size(); ++i) {
     const Achievement& a = achievements[i];
     if (i > 0) left += '\n', right += '\n';
-    left += Localized("labelAchievement" + a.key);
+    left += LocalizedTextOrKey("labelAchievement" + a.key);
     if (a.unlocked)
-      right += Localized("labelAchievementUnlocked");
+      right += LocalizedTextOrKey("labelAchievementUnlocked");
     else if (a.progress > 0)
       right += fmt::format("{}%", static_cast<int>(a.progress * 100.0f));
     else
-      right += Localized("labelAchievementLocked");
+      right += LocalizedTextOrKey("labelAchievementLocked");
   }
   SetText(labels, left);
   SetText(values, right);

@@ -54,13 +54,8 @@ GameObject* PoolManager::Get() {
     object2Send.Set(copy);
     return copy;
   }
-  if (!dryLogged_) {
-    dryLogged_ = true;
-    log::Warn(
-        "PoolManager for \"{}\": all {} copies are in use; a request went unanswered "
-        "(logged once)",
-        poolObjectName, originalPoolSize);
-  }
+  // Running dry is an ordinary moment (a burst longer than the pool): the taker skips its
+  // effect, and saying so in the log would only add noise and a formatted line to the frame.
   return nullptr;
 }
 

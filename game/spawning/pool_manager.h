@@ -50,7 +50,6 @@ class PoolManager {
   int originalPoolSize = 0;  // copies present right after construction
 
  private:
-  bool dryLogged_ = false;
   template <class MakeCopy>
   void Fill(int poolSize, MakeCopy&& makeCopy);
 };

@@ -171,5 +171,53 @@ TEST_F(FrontEndScenario, TheTipsScreenTypesItsLocalizedMessage) {
   for (const Json& line : log["lines"]) EXPECT_NE(line["level"], "warning") << line["text"];
 }
 
+// The extras panel's Help is a help screen: no level loads behind the tips, a tap anywhere shows
+// the next one, and Escape returns to the extras panel it was opened from.
+TEST_F(FrontEndScenario, HelpLeafsThroughTheTipsAndEscapeReturnsToTheExtrasPanel) {
+  ASSERT_EQ(Run({{"cmd", "load_scene"}, {"name", "MenuScene"}})["ok"], true);
+  Step(2);
+  Press("/MenuCanvas/MainMenu/ExtrasButton");
+  Step(int(1.1 * kFps));
+  Press("/MenuCanvas/Extras/HelpButton");
+  ASSERT_TRUE(StepUntilScene("TipsLoadingScene", 1.5));
+  Step();
+  EXPECT_FALSE(Active("HelpText").empty());
+  EXPECT_TRUE(Active("LoadingText").empty());
+
+  Press("/TipsCanvas/StartArea");
+  Step(int(0.7 * kFps));
+  EXPECT_FALSE(Active("LoadingPanel2").empty());
+  EXPECT_TRUE(Active("LoadingPanel1").empty());
+  Step(3 * kFps);  // long enough for the level to have loaded, were it loading
+  EXPECT_EQ(Scene(), "TipsLoadingScene");
+  EXPECT_TRUE(Active("TapText").empty());
+
+  ASSERT_EQ(Run({{"cmd", "key"}, {"key", "Escape"}})["ok"], true);
+  ASSERT_TRUE(StepUntilScene("MenuScene", 0.5));
+  Step(int(1.2 * kFps));
+  EXPECT_FALSE(Active("HelpButton", "/Extras/").empty()) << "not back on the extras panel";
+  EXPECT_NEAR(ActivePosition("Main Camera")[0].get<double>(), -5.5, 1e-4);
+  EXPECT_EQ(GetField("/MenuCanvas/MainMenu/PlayButton", "CanvasGroup", "interactable"), false);
+  // Only the player's own press of Extras is reported.
+  int extras = 0;
+  for (const std::string& name : EventNames()) extras += name == "extrasMainMenuButtonPressed";
+  EXPECT_EQ(extras, 1);
+
+  // From there the menu's Back goes on to the main menu as usual.
+  Press("/MenuCanvas/Extras/BackButton");
+  Step(int(1.1 * kFps));
+  EXPECT_NEAR(ActivePosition("Main Camera")[0].get<double>(), 0, 1e-4);
+}
+
+// Loaded as a loading screen (not from the help), the tips screen loads the nightclub behind the
+// tips and a tap enters it.
+TEST_F(FrontEndScenario, TheTipsScreenOnItsOwnLoadsTheLevelAndATapEntersIt) {
+  ASSERT_EQ(Run({{"cmd", "load_scene"}, {"name", "TipsLoadingScene"}})["ok"], true);
+  Step();
+  EXPECT_TRUE(Active("HelpText").empty());
+  Press("/TipsCanvas/StartArea");
+  ASSERT_TRUE(StepUntilScene("Nightclub 1", 5));
+}
+
 }  // namespace
 }  // namespace lc

@@ -465,10 +465,10 @@ def tips_scene():
         ], active=i == 1))
     ui = canvas("TipsCanvas", [
         obj("Background", [stretch(), image(PANEL)]),
-        # Anywhere on the screen enters the level once it has loaded.
+        # Anywhere on the screen enters the level once it has loaded (the next tip on the help).
         obj("StartArea", [stretch(), image([0, 0, 0, 0], raycast=True),
                           {"type": "Button", "onClick": [call(root, "LoadingManager",
-                                                              "StartCallback")]}]),
+                                                              "TapCallback")]}]),
         title("labelLoadingTipTitle", (((0.5, 1), (0, -120), (400, 64)),
                                        ((0.5, 1), (0, -60), (400, 60)))),
         box("Tips", [0.12, 0.1, 0.18, 0.9], (((0.5, 0.5), (0, 60), (460, 260)),
@@ -483,6 +483,9 @@ def tips_scene():
                             label("labelLoadingMessage")]),
         obj("TapText", [rect((0.5, 0), (0, 160), (460, 50)), text(30, bold=True, color=ACCENT),
                         label("labelLoadingTapToStart")], active=False),
+        obj("HelpText", [rect((0.5, 0), (0, 160), (460, 50)), text(26, bold=True, color=CYAN,
+                                                                    min_size=12),
+                         label("labelHelpNextTip")], active=False),
         menu_button("BackButton", "labelBack", [call(root, "LoadingManager", "BackCallback")],
                     ((0.5, 0), (0, 70), (260, 60)), ((1, 0), (-150, 50), (220, 56))),
     ])
@@ -493,7 +496,8 @@ def tips_scene():
         {"name": "TipsLoading", "components": [
             {"type": "LoadingManager",
              "LoadingPanels": [f"/TipsCanvas/Tips/LoadingPanel{i}" for i in range(1, TIPS + 1)],
-             "LoadingLabel": "/TipsCanvas/LoadingText", "TapLabel": "/TipsCanvas/TapText"}]},
+             "LoadingLabel": "/TipsCanvas/LoadingText", "TapLabel": "/TipsCanvas/TapText",
+             "HelpLabel": "/TipsCanvas/HelpText"}]},
         event_system(),
         ui,
     ]}

@@ -19,6 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "level"))
 sys.path.insert(0, os.path.join(HERE, "..", "hud"))
 import make_hud as hud  # noqa: E402
+from make_frontend import placed  # noqa: E402
 from make_nightclub import light, obj, solid, visual  # noqa: E402
 
 SCENES = os.path.join(hud.ROOT, "content", "scenes")
@@ -221,16 +222,27 @@ def marker(name, sprite, colour, size):
                           hud.image(colour, sprite)], active=False)
 
 
+def turning(portrait, landscape):
+    """A rect at `portrait` (anchor, centre, size) that moves to `landscape` when the screen
+    turns."""
+    return [hud.rect(*portrait), placed(portrait, landscape)]
+
+
 def calibration():
-    readout = hud.obj("Readout", [hud.rect((0.5, 0), (0, 150), (500, 70)),
-                                  hud.text(22, bold=True, color=hud.CYAN, min_size=11,
-                                           wrap=True)])
+    # Under the board on a portrait screen; on a landscape one the board's lower places reach
+    # down to the band, so the two lines move to a column at the lower right.
+    readout = hud.obj("Readout", turning(((0.5, 0), (0, 150), (500, 70)),
+                                         ((1, 0), (-160, 96), (280, 130))) + [
+        hud.text(22, bold=True, color=hud.CYAN, min_size=11, wrap=True)])
     legend = hud.caption("Legend", "labelCalibrationLegend", 18,
                          hud.rect((0.5, 0), (0, 206), (500, 32)), bold=False, color=hud.MUTED,
                          min_size=10, wrap=True)
+    legend["components"].insert(1, placed(((0.5, 0), (0, 206), (500, 32)),
+                                          ((1, 0), (-160, 190), (280, 44))))
     # The two lines are read over the range: a dark band keeps them legible.
-    band = hud.obj("Readout Band", [hud.rect((0.5, 0), (0, 170), (540, 120)),
-                                    hud.image([0.03, 0.02, 0.06, 0.8])])
+    band = hud.obj("Readout Band", turning(((0.5, 0), (0, 170), (540, 120)),
+                                           ((1, 0), (-160, 118), (300, 196))) + [
+        hud.image([0.03, 0.02, 0.06, 0.8])])
     markers = [marker("Finger Marker", "hud/ring", hud.WHITE, 56),
                marker("Game Marker", "hud/disc", hud.ACCENT, 16)]
     ui = canvas("Calibration", "Calibration", "labelCalibrationTitle", "labelCalibrationHint",

@@ -422,28 +422,41 @@ def viewport(point, player, offset, yaw, fov, aspect):
     return (dot(d, right) / (w * t * aspect) + 1) / 2, (dot(d, up) / (w * t) + 1) / 2
 
 
+def camera_setups(stats, inverted=True):
+    """The follow camera's views from a GameplayStats record, as (label, offset, yaw, aspect):
+    portrait and landscape, each also at the inverted HUD's angle unless `inverted` is False."""
+    setups = [("portrait", stats["portraitCameraOffset"], stats["portraitRotation"], 540 / 960)]
+    if inverted:
+        setups.append(("portrait inverted", stats["portraitCameraOffset"],
+                       stats["portraitInvertedRotation"], 540 / 960))
+    setups.append(("landscape", stats["landscapeCameraOffset"], stats["landscapeRotation"],
+                   960 / 540))
+    if inverted:
+        setups.append(("landscape inverted", stats["landscapeCameraOffset"],
+                       stats["landscapeInvertedRotation"], 960 / 540))
+    return setups
+
+
+def out_of_view(points, player, stats, setups):
+    """True when none of `points` ((name, position) pairs) projects into the viewport of the
+    camera behind `player` in any of `setups`; prints each one that does."""
+    ok = True
+    for label, offset, yaw, aspect in setups:
+        for name, pos in points:
+            vx, vy = viewport(pos, player, offset, yaw, stats["cameraFOV"], aspect)
+            if 0 <= vx <= 1 and 0 <= vy <= 1:
+                ok = False
+                print(f"{label}: {name} in view at ({vx:.2f}, {vy:.2f})")
+    return ok
+
+
 def check(level):
     scene = json.load(open(os.path.join(ROOT, "content", "scenes", "Nightclub 1.json")))
     stats = next(c for o in scene["objects"] if o.get("name") == "GameManager"
                  for c in o["components"] if c["type"] == "GameplayStats")
-    setups = [
-        ("portrait", stats["portraitCameraOffset"], stats["portraitRotation"], 540 / 960),
-        ("portrait inverted", stats["portraitCameraOffset"], stats["portraitInvertedRotation"],
-         540 / 960),
-        ("landscape", stats["landscapeCameraOffset"], stats["landscapeRotation"], 960 / 540),
-        ("landscape inverted", stats["landscapeCameraOffset"],
-         stats["landscapeInvertedRotation"], 960 / 540),
-    ]
     spawn = next(c for c in level["children"] if c["name"] == "Spawn Points")["children"]
-    ok = True
-    for label, offset, yaw, aspect in setups:
-        for p in spawn:
-            pos = p["transform"]["position"]
-            vx, vy = viewport(pos, PLAYER_START, offset, yaw, stats["cameraFOV"], aspect)
-            inside = 0 <= vx <= 1 and 0 <= vy <= 1
-            if inside:
-                ok = False
-                print(f"{label}: spawn point {p['name']} in view at ({vx:.2f}, {vy:.2f})")
+    ok = out_of_view([(f"spawn point {p['name']}", p["transform"]["position"]) for p in spawn],
+                     PLAYER_START, stats, camera_setups(stats))
     print(f"{len(spawn)} spawn points, {len(covers_built)} cover strips;"
           f" view check {'passed' if ok else 'FAILED'}")
     return ok

@@ -336,14 +336,9 @@ def scene():
 def check(scene_data):
     stats = next(c for c in scene_data["objects"][0]["components"] if c["type"] == "GameplayStats")
     point = spawn_point()["children"][0]["transform"]["position"]
-    ok = True
-    for label, offset, yaw, aspect in [
-            ("portrait", stats["portraitCameraOffset"], stats["portraitRotation"], 540 / 960),
-            ("landscape", stats["landscapeCameraOffset"], stats["landscapeRotation"], 960 / 540)]:
-        vx, vy = club.viewport(point, PEN_CENTRE, offset, yaw, stats["cameraFOV"], aspect)
-        if 0 <= vx <= 1 and 0 <= vy <= 1:
-            ok = False
-            print(f"{label}: the enemy's spawn point is in view at ({vx:.2f}, {vy:.2f})")
+    # The tutorial always runs with the standard HUD, so the inverted angles never show.
+    ok = club.out_of_view([("the enemy's spawn point", point)], PEN_CENTRE, stats,
+                          club.camera_setups(stats, inverted=False))
     print(f"view check {'passed' if ok else 'FAILED'}")
     return ok
 

@@ -1,8 +1,11 @@
 #pragma once
 // Hands out the off-screen locators, on the HUD object named "Aiming". Its pool holds one copy
-// more than the spawner's cap on living enemies, so it only runs dry when the designer data
-// disagrees; then the enemy simply has no locator.
+// more than the spawner's cap on living enemies. A locator goes home on its own update after its
+// enemy dies, but several enemies can die and be replaced before those updates run; so when the
+// pool is empty, the copies still bound to dead enemies are taken back first. It only runs dry
+// when the designer data disagrees; then the enemy simply has no locator.
 #include <memory>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/field_codec.h"
@@ -37,6 +40,10 @@ class LocatorManager : public Behaviour {
  private:
   // The pool is built on the first frame, or by the first Assign when that comes earlier.
   void BuildPool();
+  // Collects every handed-out copy whose enemy is dead or gone.
+  void CollectDeadTargets();
+
+  std::vector<Ref<Locators>> copies_;  // every copy the pool made, free or handed out
 };
 
 }  // namespace lc

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
@@ -20,6 +21,27 @@ namespace {
 constexpr float kOffFrameScale = 0.5f;
 constexpr float kEdgeGap = 2.0f;        // pixels between the frame's edge and the marker
 constexpr std::size_t kImagesRoom = 8;  // a marker has an arrow and an icon or two
+
+// Where on the screen the marker of a point projected to `p` (depth in z) should head for.
+// A point in front of the camera is its own answer. The projection of one behind it is mirrored
+// through the screen's centre (and may even fall inside the frame), so that point is turned back
+// and moved to just past the frame's edge, where the ray from `centre` leaves `frame`: the marker
+// then sits on the side the enemy is on and its arrow points that way. Straight behind, with no
+// side to speak of, counts as below: behind the player's back.
+Vec2 OffFrameTarget(const Vec3& p, Vec2 centre, const ui::Rect& frame) {
+  if (p.z > 0) return Vec2(p);
+  Vec2 d = Vec2(p) - centre;
+  if (p.z < 0) d = -d;
+  const float length = glm::length(d);
+  d = length > 1e-3f && std::isfinite(length) ? d / length : Vec2(0, -1);
+  if (!frame.Contains(centre)) return centre + d * (glm::length(frame.size()) + 1e4f);
+  float t = std::numeric_limits<float>::max();
+  for (int axis = 0; axis < 2; ++axis) {
+    if (d[axis] > 0) t = std::min(t, (frame.max()[axis] - centre[axis]) / d[axis]);
+    if (d[axis] < 0) t = std::min(t, (frame.min()[axis] - centre[axis]) / d[axis]);
+  }
+  return centre + d * (t + 1);
+}
 }  // namespace
 
 Locators::Locators() {
@@ -103,8 +125,11 @@ void Locators::Update() {
   const ui::Rect frame = frameCollider ? frameCollider->bounds() : ui::Rect{};
   const auto inZone = [&](Vec2 pixel) { return frameCollider && frame.Contains(pixel); };
 
-  const Vec3 p = camera->WorldToScreenPoint(motor->Body());
-  if (inZone(Vec2(p))) {
+  // Usually the same box as the frame's, taken once already.
+  const ui::Rect box = zone == frameCollider ? frame : zone->bounds();
+  const Vec2 centre(camera->ViewportToScreenPoint(Vec3(0.5f, 0.5f, 0)));
+  const Vec2 p = OffFrameTarget(camera->WorldToScreenPoint(motor->Body()), centre, box);
+  if (inZone(p)) {
     ShowImages(false);
     return;
   }
@@ -112,11 +137,9 @@ void Locators::Update() {
   // Set only when it differs: the move below marks the marker moved anyway.
   if (const Vec3 half(kOffFrameScale); !(transform().localScale() == half))
     transform().SetLocalScale(half);
-  // Usually the same box as the frame's, taken once already.
-  const ui::Rect box = zone == frameCollider ? frame : zone->bounds();
-  const Vec2 edge = glm::clamp(Vec2(p), box.min(), box.max());
+  const Vec2 edge = glm::clamp(p, box.min(), box.max());
   transform().SetPosition(Vec3(edge, transform().position().z));
-  PointArrow(Vec2(camera->ViewportToScreenPoint(Vec3(0.5f, 0.5f, 0))), Vec2(p));
+  PointArrow(centre, p);
 
   const RectTransform* rect = rect_.Get();
   if (!rect) return;

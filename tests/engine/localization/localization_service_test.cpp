@@ -94,6 +94,19 @@ TEST_F(LocalizationServiceTest, LookupsAndTheirFallbacks) {
     EXPECT_EQ(service.GetText(c.key, c.language), c.text) << c.key << " / " << c.language;
 }
 
+// The screens' lookup reads the current language while a service runs, and shows the key itself
+// (not an error text) when none does.
+TEST_F(LocalizationServiceTest, TextOrKeyFollowsTheCurrentServiceAndFallsBackToTheKey) {
+  EXPECT_EQ(LocalizedTextOrKey("labelEnabled"), "labelEnabled");
+  {
+    LocalizationService service(content_.path(), nullptr);
+    service.SetLanguage("Portuguese");
+    EXPECT_EQ(LocalizedTextOrKey("labelEnabled"), "LIGADO");
+    EXPECT_EQ(LocalizedTextOrKey("labelX"), "[ERROR KEY labelX]");
+  }
+  EXPECT_EQ(LocalizedTextOrKey("labelEnabled"), "labelEnabled");
+}
+
 TEST_F(LocalizationServiceTest, SwitchingLanguageChangesLaterLookupsAndTellsListeners) {
   LocalizationService service(content_.path(), nullptr);
   ASSERT_EQ(service.language(), "English");

@@ -279,6 +279,22 @@ TEST_F(AIScreenTest, RenderersFollowWhetherTheEnemyIsSeen) {
   }
 }
 
+// The camera turned around: the enemy's projection is mirrored into the frame, but it is behind.
+TEST_F(AIScreenTest, AnEnemyBehindTheCameraIsNotSeen) {
+  ScreenZone("Aiming");
+  ScreenZone("Middle Zone");
+  MakePlayer();
+  AIController& ai = MakeNavEnemy(Vec3(2, 0, 12));
+  Frames(3);
+  ASSERT_TRUE(ai.isVisible);
+  ASSERT_TRUE(ai.insidePlacementZone);
+  Camera::main()->transform().SetEulerAngles(Vec3(0, 180, 0));
+  Frames(2);
+  EXPECT_FALSE(ai.visible);
+  EXPECT_FALSE(ai.isVisible);
+  EXPECT_FALSE(ai.insidePlacementZone);
+}
+
 // A visible far-zone enemy holds fire at a player his cover shields unless it stands in the
 // placement zone (read as the previous frame left it).
 class FarZoneVisibleTest : public AIScreenTest, public ::testing::WithParamInterface<bool> {};

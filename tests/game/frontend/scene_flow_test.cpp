@@ -27,6 +27,7 @@
 #include "game/frontend/loading_manager.h"
 #include "game/frontend/menu_manager.h"
 #include "game/frontend/register_scene_flow.h"
+#include "game/frontend/scene_route.h"
 #include "game/frontend/splash_manager.h"
 #include "game/frontend/world_panel.h"
 #include "game/hud/fading_scene.h"
@@ -461,6 +462,19 @@ TEST_F(SceneFlowTest, TheTipsScreenTypesItsMessageAndWrapsItsPages) {
   StepSeconds(0.65f);
   EXPECT_TRUE(tips.LoadingPanels[0]->activeSelf());
   EXPECT_FALSE(tips.LoadingPanels[29]->activeSelf());
+}
+
+// A request reaches only the scene it names, once; one that a load elsewhere left behind is
+// cleared by the next scene that asks, so it never reaches a later one.
+TEST_F(SceneFlowTest, ASceneRouteRequestIsTakenOnceAndOnlyByItsScene) {
+  using Purpose = SceneRoute::Purpose;
+  EXPECT_EQ(SceneRoute::Take("MenuScene"), Purpose::None);  // nothing was ever asked
+  SceneRoute::Request("TipsLoadingScene", Purpose::Help);
+  EXPECT_EQ(SceneRoute::Take("TipsLoadingScene"), Purpose::Help);
+  EXPECT_EQ(SceneRoute::Take("TipsLoadingScene"), Purpose::None);
+  SceneRoute::Request("TipsLoadingScene", Purpose::Help);
+  EXPECT_EQ(SceneRoute::Take("MenuScene"), Purpose::None);
+  EXPECT_EQ(SceneRoute::Take("TipsLoadingScene"), Purpose::None);
 }
 
 TEST_F(SceneFlowTest, AnEmptyLoadingMessageIsNotTyped) {

@@ -4,10 +4,13 @@
 
 #include <memory>
 
+#include "engine/core/screen.h"
+#include "engine/localization/localization_service.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/frontend/calibration_target.h"
 #include "game/frontend/look_around.h"
 #include "game/frontend/side_scenes.h"
@@ -104,6 +107,53 @@ TEST_F(SideScenesTest, ATapOnTheBoardIsMarkedWhereItLandedAndWhereTheGameResolve
   EXPECT_EQ(target->hits(), 1);
 
   EXPECT_NEAR(SecondsToMenu(), 0.8f, 0.05f);
+}
+
+// The markers were hidden while the screen turned to landscape under the range; shown after it,
+// each still stands where its point is.
+TEST_F(SideScenesTest, TheMarkersStandWhereTheTapWasAfterTheScreenTurned) {
+  prefs().SetInt("Orientation", 1);
+  LoadSide("CalibrationScene");
+  Screen::Current().width = 960;  // the window takes the turned shape
+  Screen::Current().height = 540;
+  Steps(2);
+  auto* target = world().FindObjectOfType<CalibrationTarget>();
+  ASSERT_NE(target, nullptr);
+  const Vec2 at(610, 200);
+  Tap(at);
+  Steps(2);
+  const Vec3 finger = target->fingerMarker->transform().position();
+  EXPECT_NEAR(finger.x, at.x, 0.5f);
+  EXPECT_NEAR(finger.y, at.y, 0.5f);
+}
+
+// Settings stored while the program runs (a script's, or the pause panel's) reach a side scene
+// as it opens: its texts in the stored language, the screen turned to the stored orientation.
+// A damaged orientation leaves the screen as it was.
+TEST_F(SideScenesTest, EachSideSceneOpensInTheStoredLanguageAndOrientation) {
+  struct Case {
+    const char* scene;
+    int language, orientation;
+    const char* title;
+    ScreenOrientation screen;
+  };
+  const Case cases[] = {
+      {"Safehouse", 1, 1, "ESCONDERIJO", ScreenOrientation::LandscapeLeft},
+      {"CalibrationScene", 0, 7, "CALIBRATION", ScreenOrientation::LandscapeLeft},  // as it was
+      {"Safehouse", 0, 0, "SAFEHOUSE", ScreenOrientation::Portrait},
+      {"CalibrationScene", 1, 1, "CALIBRAGEM", ScreenOrientation::LandscapeLeft},
+  };
+  Screen::Current().orientation = ScreenOrientation::Portrait;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    prefs().SetInt("LANGUAGE", c.language);
+    prefs().SetInt("Orientation", c.orientation);
+    LoadSide(c.scene);
+    GameObject* title = world().FindByPath("/Canvas/Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetComponent<Text>()->text(), c.title);
+    EXPECT_EQ(Screen::Current().orientation, c.screen);
+  }
 }
 
 }  // namespace

@@ -54,6 +54,22 @@ TEST_F(ShootingScenario, TapOnTheEnemyIsACriticalKillShot) {
   EXPECT_FALSE(enemy_->IsAlive);
 }
 
+// The camera turned around: the enemy behind it projects mirrored near the screen's centre.
+// A finger there touches nothing of it (and the scenery ahead is out of reach: no shot at all).
+TEST_F(ShootingScenario, AnEnemyBehindTheCameraCannotBeTapped) {
+  player_->CurrentWeapon = 2;
+  camera_->transform().SetEulerAngles(Vec3(0, 180, 0));
+  Step();
+  const Vec3 mirrored = camera_->WorldToScreenPoint(enemy_->Body());
+  ASSERT_LT(mirrored.z, 0);
+  ASSERT_TRUE(aiming_->isInside(Vec2(mirrored)));
+  Tap(Vec2(mirrored));
+  Seconds(1);
+  EXPECT_TRUE(analytics_->events.empty());
+  EXPECT_TRUE(enemyLog_->hits.empty());
+  EXPECT_TRUE(enemy_->IsAlive);
+}
+
 TEST_F(ShootingScenario, HoldingTheRifleEmptiesTheClipAndReloadsAutomatically) {
   rifle_->ReloadTime = 0.5f;
   Touch(TouchPhase::Began, EnemyPixel());

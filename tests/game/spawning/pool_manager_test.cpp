@@ -85,17 +85,14 @@ TEST_F(PoolManagerTest, GetHandsOutEachCopyOnceThenNone) {
   }
   EXPECT_NE(taken[0], taken[1]);
   EXPECT_NE(taken[1], taken[2]);
-  // Running dry is said once, however often it is asked again.
+  // Running dry is an ordinary answer, not something to log.
   const std::uint64_t since = log::NextIndex();
   EXPECT_EQ(pool->Get(), nullptr);
   EXPECT_EQ(pool->Get(), nullptr);
   pool->Put(*taken[0]);
   EXPECT_EQ(pool->Get(), taken[0]);
   EXPECT_EQ(pool->Get(), nullptr);
-  int dry = 0;
-  for (const log::Line& line : log::Since(since))
-    dry += line.text.find("all 3 copies are in use") != std::string::npos ? 1 : 0;
-  EXPECT_EQ(dry, 1);
+  EXPECT_TRUE(log::Since(since).empty());
 }
 
 TEST_F(PoolManagerTest, SizeZeroOrLessHoldsNothingUntilAPut) {

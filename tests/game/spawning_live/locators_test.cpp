@@ -100,6 +100,17 @@ TEST_F(LocatorsTest, LocatorOfADeadEnemyReturnsToThePoolForTheNextOne) {
   manager_->Assign(second.gameObject());
   Step();
   EXPECT_EQ(LocatorOf(second.gameObject()), locator);
+
+  // Killed and replaced before the locator's own update sees the death (several kills in one
+  // frame, topped up at once): the dead enemy's copy is taken back for the new one.
+  CharacterMotor& third = Enemy(Vec3(-2, 0, 10));
+  second.IsAlive = false;
+  manager_->Assign(third.gameObject());
+  EXPECT_EQ(LocatorOf(third.gameObject()), locator);
+  EXPECT_EQ(LocatorOf(second.gameObject()), nullptr);
+  Step();
+  EXPECT_TRUE(locator->gameObject().activeSelf());
+  EXPECT_EQ(locator->target.Get(), &third.gameObject());
 }
 
 // The camera turns instead of the enemy moving, so the enemy stays put on the floor: a camera
@@ -136,6 +147,60 @@ TEST_F(LocatorsTest, ArrowPointsFromTheScreensCentreTowardTheEnemy) {
     EXPECT_GT(glm::dot(glm::normalize(pointing), toEnemy), 0.9998f);  // within about a degree
     // Only the arrow turns: the marker's square stays upright for the frame's edge to push.
     EXPECT_EQ(locator->transform().rotation(), Quat(1, 0, 0, 0));
+  }
+}
+
+// Enemies around the camera at (0, 1.7, -10), which looks along +Z. A point behind it projects
+// mirrored through the screen's centre (straight behind, right into the frame); the marker must
+// still sit on the enemy's side of the frame with its arrow pointing there.
+TEST_F(LocatorsTest, MarkerAndArrowTakeTheEnemysSideAllAroundTheCamera) {
+  enum Edge { kLeft, kRight, kTop, kBottom };
+  struct Case {
+    const char* where;
+    Vec3 enemy;
+    Edge edge;
+  };
+  const Case cases[] = {
+      {"ahead, right", {4, 0, -5}, kRight},
+      {"level with it, right", {5, 0, -10}, kRight},
+      {"behind, right", {4, 0, -11}, kRight},
+      {"behind, left", {-4, 0, -12}, kLeft},
+      {"straight behind", {0, 0, -14}, kBottom},
+      {"behind, high up", {0, 8, -12}, kTop},
+      {"behind, low and left", {-1, -6, -13}, kBottom},
+  };
+  CharacterMotor& enemy = Enemy(Vec3(0, 0, 10));
+  manager_->Assign(enemy.gameObject());
+  Step();
+  Locators* locator = LocatorOf(enemy.gameObject());
+  ASSERT_TRUE(locator && locator->arrow);
+  const Camera& camera = *Camera::main();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    enemy.transform().SetPosition(c.enemy);
+    Frames(2);
+    ASSERT_TRUE(ImagesShown(*locator));
+    // Seen from the camera, the enemy's side is its (x, y) in the camera's own frame; on the
+    // screen (square pixels) the direction from the centre is the same, in front or behind.
+    const Vec3 seen = camera.transform().InverseTransformPoint(enemy.Body());
+    const Vec2 side = glm::normalize(Vec2(seen));
+    const Vec2 pointing(locator->arrow->transform().TransformDirection(Vec3(1, 0, 0)));
+    EXPECT_GT(glm::dot(glm::normalize(pointing), side), 0.999f);
+    const Vec3 at = locator->transform().position();
+    switch (c.edge) {
+      case kLeft:
+        EXPECT_LT(at.x, 170);
+        break;
+      case kRight:
+        EXPECT_GT(at.x, kFrameRight);
+        break;
+      case kTop:
+        EXPECT_GT(at.y, 580);
+        break;
+      case kBottom:
+        EXPECT_LT(at.y, 380);
+        break;
+    }
   }
 }
 
