@@ -98,6 +98,34 @@ TEST_F(SettingsScenario, MenuChoicesCarryIntoTheMatchAndThePausePanelTurnsTheLiv
   EXPECT_EQ(seen, expected);
 }
 
+// On a landscape screen the menu panel shows two columns, and a gamepad walks across and down
+// them to the display rows and presses them.
+TEST_F(SettingsScenario, OnALandscapeScreenAGamepadReachesTheDisplayRowsInTheSecondColumn) {
+  Screen& screen = Screen::Current();
+  const Screen saved = screen;
+  screen.width = 960;
+  screen.height = 540;
+  OpenSettingsPanel();
+  auto pad = [&](const char* button) {
+    ASSERT_EQ(Run({{"cmd", "pad"}, {"button", button}})["ok"], true);
+    Step(2);
+  };
+  pad("dpdown");   // the first move selects the top row of the first column: music
+  pad("dpright");  // across to the second column: the inverted HUD
+  pad("dpdown");   // the flipped HUD
+  pad("dpdown");   // the 3D resolution
+  pad("a");
+  pad("dpdown");
+  pad("a");
+  EXPECT_EQ(Run({{"cmd", "get_pref"}, {"key", "RenderScale"}})["value"], "0.5");
+  EXPECT_EQ(Pref("FrameRateCap"), 120);
+  EXPECT_EQ(Pref("AudioMuted"), 0);
+  EXPECT_EQ(Pref("InvertedHUD"), 1);
+  EXPECT_EQ(Status("RenderScale"), "50%");
+  EXPECT_EQ(Status("FrameRateCap"), "120 FPS");
+  screen = saved;
+}
+
 // Headless there is no window: the choices are stored, kept by the render system for a window
 // that never comes, and nothing complains.
 TEST_F(SettingsScenario, HeadlessTheDisplayRowsStoreTheirChoicesWithoutComplaint) {
