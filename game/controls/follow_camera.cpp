@@ -55,6 +55,7 @@ bool FollowCamera::ChooseSetup() {
 }
 
 void FollowCamera::Start() {
+  seeThrough_.Start();
   if (!ChooseSetup()) {
     log::Warn(
         "FollowCamera on \"{}\": no GameplayStats on an object named \"GameManager\"; the "
