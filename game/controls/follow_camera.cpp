@@ -55,7 +55,6 @@ bool FollowCamera::ChooseSetup() {
 }
 
 void FollowCamera::Start() {
-  seeThrough_.Start();
   if (!ChooseSetup()) {
     log::Warn(
         "FollowCamera on \"{}\": no GameplayStats on an object named \"GameManager\"; the "

@@ -5,10 +5,11 @@
 // see-through (its OpacityController, on it or below it). Scenery thus stays see-through while
 // it hides someone, and turns back by itself two seconds after it stops.
 //
-// The rays of a crowd are many: they are cast with the characters' own questions before the
-// frame's first Update, on the worker threads, from where the camera stood at the end of the last
-// frame, and Update then turns what they found see-through, in the characters' order. Without a
-// physics world's pass (or before its first), Update casts them itself.
+// Most of those rays can change nothing: a crowd's rays mostly pass far from any see-through
+// scenery, or only near scenery already asked this frame (asking again changes nothing). The
+// colliders that can lead to a see-through part are kept with their boxes, and a ray or a
+// sphere that cannot reach one still waiting to be asked is not cast: what turns see-through
+// is exactly what the full set of rays would turn, in the same order.
 #include <cstdint>
 #include <vector>
 
@@ -16,55 +17,46 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/query_pass.h"
 
 namespace lc {
 
 class Collider;
 class EnemySpawn;
+class OpacityController;
 
-class CameraSeeThrough final : public PhysicsQueryClient {
+class CameraSeeThrough {
  public:
   static constexpr float kReach = 1;  // metres around each point the ray passes through
 
   CameraSeeThrough();
-  ~CameraSeeThrough();
-  // Joins the physics world's query pass.
-  void Start();
   // From the camera at `eye`; looks up the player and the spawner on the first call.
   void Update(const Vec3& eye);
 
-  int PrepareQueries() override;
-  void AnswerQueries(int item) override;
-
  private:
-  // One character's ray and the colliders near the points it passed through.
-  struct Look {
-    const GameObject* character = nullptr;
-    Vec3 point{0};
-    std::vector<RaycastHit> hits;
-    std::vector<Collider*> near;  // every sphere's colliders, one sphere after another
-    std::vector<Collider*> sphere;
+  // A collider whose object holds an OpacityController or has one below it.
+  struct Candidate {
+    Ref<Collider> collider;
+    Vec3 min{0}, max{0};  // its box grown by the reach and a slack, this frame
   };
-
   void FindReferences();
+  void RefreshCandidates();
+  // Whether asking the scenery near `c` could still change anything this frame.
+  bool Waiting(const Candidate& c) const;
+  bool SegmentMayMatter(const Vec3& from, const Vec3& to) const;
+  bool PointMayMatter(const Vec3& p) const;
   void LookAt(const Vec3& eye, const GameObject& character, const Vec3& point);
-  // The physics half of a look: fills look.near.
-  void Cast(const Vec3& eye, Look& look) const;
-  // Turns the scenery among `near` see-through.
-  static void Reveal(const std::vector<Collider*>& near);
-  Look& LookSlot(std::size_t index);
 
   Ref<GameObject> player_;
   Ref<EnemySpawn> spawner_;
   bool referencesFound_ = false;
   std::uint32_t mask_ = Physics::kAllLayers;
-  Look inline_;  // the look cast by Update itself
-  std::vector<Look> looks_;
-  std::size_t asked_ = 0;           // looks of this frame's pass
-  std::int64_t askedFrame_ = -1;    // the frame of the pass's looks
-  Vec3 eye_{0};                     // where Update last had the camera
-  std::int64_t updatedFrame_ = -1;  // the frame of that Update
+  std::vector<RaycastHit> hits_;
+  std::vector<Collider*> near_;
+  std::vector<Candidate> candidates_;
+  std::vector<OpacityController*> controllers_;              // scratch for the candidates' rebuild
+  std::vector<Collider*> colliders_;                         // scratch for the candidates' rebuild
+  std::uint64_t builtAdded_ = ~0ull, builtRemoved_ = ~0ull;  // the world's counts at the build
+  float now_ = 0;
 };
 
 }  // namespace lc
