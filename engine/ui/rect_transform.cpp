@@ -203,6 +203,26 @@ void RectTransform::Awake() {
   referenceKnown_ = true;
 }
 
+void RectTransform::OnEnable() {
+  if (!referenceKnown_) return;
+  // The passes it missed while hidden are made up for here rather than at the next pass, which
+  // would move it after the code that showed it has placed it.
+  const Handle parent = ParentHandle();
+  const Vec2 ref = AnchorReference();
+  Vec3 local = transform().localPosition();
+  if (parent == referenceParent_ && Vec2(local) == hiddenAt_ && ref != lastReference_) {
+    local.x += ref.x - lastReference_.x;
+    local.y += ref.y - lastReference_.y;
+    transform().SetLocalPosition(local);
+  }
+  lastReference_ = ref;
+  referenceParent_ = parent;
+}
+
+void RectTransform::OnDisable() {
+  hiddenAt_ = Vec2(transform().localPosition());
+}
+
 RectTransform::Frame RectTransform::ApplyLayout(const Frame& parentFrame) {
   const Handle parent = ParentHandle();
   const Vec2 ref = AnchorReference(parentFrame);
