@@ -159,6 +159,7 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
   lastReference_ = ref;
   referenceParent_ = ParentHandle();
   referenceKnown_ = true;
+  measuredLocal_ = Vec2(local);
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
@@ -201,6 +202,7 @@ void RectTransform::Awake() {
   transform().SetLocalPosition(local);
   referenceParent_ = ParentHandle();
   referenceKnown_ = true;
+  measuredLocal_ = Vec2(local);
 }
 
 void RectTransform::OnEnable() {
@@ -210,17 +212,19 @@ void RectTransform::OnEnable() {
   const Handle parent = ParentHandle();
   const Vec2 ref = AnchorReference();
   Vec3 local = transform().localPosition();
-  if (parent == referenceParent_ && Vec2(local) == hiddenAt_ && ref != lastReference_) {
+  if (parent == referenceParent_ && Vec2(local) == measuredLocal_ && ref != lastReference_) {
     local.x += ref.x - lastReference_.x;
     local.y += ref.y - lastReference_.y;
     transform().SetLocalPosition(local);
   }
   lastReference_ = ref;
   referenceParent_ = parent;
+  measuredLocal_ = Vec2(local);
 }
 
 void RectTransform::OnDisable() {
-  hiddenAt_ = Vec2(transform().localPosition());
+  // Shown, it was kept against this frame's rects, wherever code put it.
+  measuredLocal_ = Vec2(transform().localPosition());
 }
 
 RectTransform::Frame RectTransform::ApplyLayout(const Frame& parentFrame) {
@@ -235,6 +239,7 @@ RectTransform::Frame RectTransform::ApplyLayout(const Frame& parentFrame) {
   lastReference_ = ref;
   referenceParent_ = parent;
   referenceKnown_ = true;
+  measuredLocal_ = Vec2(transform().localPosition());
   return {SizeIn(parentFrame), pivot_};
 }
 

@@ -10,8 +10,9 @@
 // changes (the window is resized, an anchor or size above changes), the layout pass moves the
 // element so that its anchoredPosition is kept. The pass walks shown elements only: one that was
 // hidden meanwhile catches up as it is shown, so that code may place it by a screen point at once
-// (before or after showing it). Left as it was hidden, it goes where its anchoredPosition puts it
-// in the rect it now has; moved or re-parented while hidden, it stays where it was put.
+// (before or after showing it). Left as it was hidden or given an anchoredPosition since, it goes
+// where its anchoredPosition puts it in the rect it now has; moved through its transform or
+// re-parented while hidden, it stays where it was put.
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -117,8 +118,9 @@ class RectTransform : public Behaviour {
   Vec2 pivot_{0.5f, 0.5f};
   Vec2 sizeDelta_{100, 100};
   Vec2 lastReference_{0};
-  // Its local position when it was last hidden; NaN (never equal) before that.
-  Vec2 hiddenAt_{std::numeric_limits<float>::quiet_NaN()};
+  // A local position known to be measured against lastReference_ (it was laid out, anchored or
+  // hidden there). Any other was written to the transform since; NaN (never equal) before.
+  Vec2 measuredLocal_{std::numeric_limits<float>::quiet_NaN()};
   Handle referenceParent_;
   bool referenceKnown_ = false;
   int listIndex_ = -1;  // its place in ui::RectTransformList, from when it wakes

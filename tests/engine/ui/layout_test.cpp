@@ -136,6 +136,7 @@ TEST_F(UiFixture, ElementsHiddenWhileTheScreenTurnedStandWhereTheyArePutWhenShow
   RectTransform& placeThenShow = MakeElement(popups.gameObject(), "PlaceThenShow", kBottomLeft);
   RectTransform& pooled = MakeElement(popups.gameObject(), "Pooled", kTopRight);
   RectTransform& untouched = MakeElement(popups.gameObject(), "Untouched", kTopRight);
+  RectTransform& anchored = MakeElement(popups.gameObject(), "Anchored", kTopRight);
   GameObject& pool = world.CreateObject("Pool");
   GameObject& overlay = MakeCanvas("Overlay", 0, 1);
   RectTransform& onHiddenCanvas = MakeElement(overlay, "OnHiddenCanvas", kTopRight);
@@ -145,6 +146,8 @@ TEST_F(UiFixture, ElementsHiddenWhileTheScreenTurnedStandWhereTheyArePutWhenShow
   pooled.gameObject().SetActive(false);
   pooled.transform().SetParent(&pool.transform(), true);
   untouched.gameObject().SetActive(false);
+  anchored.gameObject().SetActive(false);
+  anchored.SetAnchoredPosition({-30, -40});  // another layout taken over while it is hidden
   overlay.SetActive(false);
   SetScreen(960, 540);  // following the width: 540 x 303.75 units at 16/9 pixels a unit
   Frame();
@@ -160,10 +163,13 @@ TEST_F(UiFixture, ElementsHiddenWhileTheScreenTurnedStandWhereTheyArePutWhenShow
   pooled.gameObject().SetActive(true);
   overlay.SetActive(true);
   onHiddenCanvas.transform().SetPosition(at);
-  // One nobody placed stands where its anchors put it on the turned screen, as soon as it shows.
+  // Those placed by their anchors stand where these put them on the turned screen, as soon as
+  // they show.
   untouched.gameObject().SetActive(true);
+  anchored.gameObject().SetActive(true);
   const float k = 960.0f / 540;
   ExpectRect(untouched.screenRect(), {960 - 110 * k, 540 - 70 * k, 100 * k, 50 * k});
+  ExpectRect(anchored.screenRect(), {960 - 130 * k, 540 - 90 * k, 100 * k, 50 * k});
   Frame();
   Frame();
   for (const RectTransform* rt : {&showThenPlace, &placeThenShow, &pooled, &onHiddenCanvas}) {
