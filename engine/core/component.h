@@ -1,6 +1,7 @@
 #pragma once
 // Components are the behaviour of scene objects. The engine calls the lifecycle hooks below; a
 // class that does not override a per-frame hook is never visited for it (see ComponentType).
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/object.h"
@@ -70,7 +71,8 @@ class Behaviour : public Component {
   friend class World;
   bool enabled_ = true;
   bool started_ = false;
-  bool listed_ = false;  // in the world's per-frame lists
+  bool listed_ = false;        // in the world's per-frame lists
+  std::size_t startSlot_ = 0;  // where the world's start queue took it when it was last listed
 };
 
 }  // namespace lc

@@ -148,8 +148,19 @@ GameObject& World::CreateObject(std::string name, Scene* scene) {
   return go;
 }
 
+template <class Fn>
+void World::ForListsOf(const ComponentType& t, Fn&& fn) {
+  if (t.Has(kHasUpdate)) fn(update_);
+  if (t.Has(kHasLateUpdate)) fn(lateUpdate_);
+  if (t.Has(kHasOverlay)) fn(overlay_);
+  if (t.Has(kHasFocus)) fn(focus_);
+  if (t.Has(kHasPause)) fn(pause_);
+}
+
 void World::OnComponentAdded(GameObject& object, Component& c) {
   RegisterObject(c);
+  // Pools make their copies inactive when the level loads: the lists keep room for them all.
+  if (dynamic_cast<Behaviour*>(&c)) ForListsOf(c.type(), [](BehaviourList& l) { ++l.possible; });
   if (!object.activeInHierarchy_) return;
   c.awoken_ = true;
   c.Awake();
@@ -182,25 +193,21 @@ void World::Disable(Behaviour& b) {
 void World::List(Behaviour& b) {
   if (b.listed_) return;
   b.listed_ = true;
-  const ComponentType& t = b.type();
-  if (!b.started_) startQueue_.push_back(&b);
-  if (t.Has(kHasUpdate)) update_.Add(b);
-  if (t.Has(kHasLateUpdate)) lateUpdate_.Add(b);
-  if (t.Has(kHasOverlay)) overlay_.Add(b);
-  if (t.Has(kHasFocus)) focus_.Add(b);
-  if (t.Has(kHasPause)) pause_.Add(b);
+  if (!b.started_) {
+    b.startSlot_ = startQueue_.size();
+    startQueue_.push_back(&b);
+  }
+  ForListsOf(b.type(), [&b](BehaviourList& l) { l.Add(b); });
 }
 
 void World::Unlist(Behaviour& b) {
   if (!b.listed_) return;
   b.listed_ = false;
-  std::replace(startQueue_.begin(), startQueue_.end(), &b, static_cast<Behaviour*>(nullptr));
-  const ComponentType& t = b.type();
-  if (t.Has(kHasUpdate)) update_.Remove(b);
-  if (t.Has(kHasLateUpdate)) lateUpdate_.Remove(b);
-  if (t.Has(kHasOverlay)) overlay_.Remove(b);
-  if (t.Has(kHasFocus)) focus_.Remove(b);
-  if (t.Has(kHasPause)) pause_.Remove(b);
+  // Only its latest listing can be waiting in the start queue (an earlier one was emptied when
+  // it was unlisted), and a started behaviour is passed over there anyway.
+  if (!b.started_ && b.startSlot_ < startQueue_.size() && startQueue_[b.startSlot_] == &b)
+    startQueue_[b.startSlot_] = nullptr;
+  ForListsOf(b.type(), [&b](BehaviourList& l) { l.Remove(b); });
 }
 
 void World::OnActiveChanged(GameObject& object) {
@@ -315,8 +322,11 @@ void World::DestroyImmediate(GameObject& object) {
 }
 
 void World::FreeComponent(Component& c) {
-  if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->listed_) Disable(*b);
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) routines_->StopAll(*b);
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (b->listed_) Disable(*b);
+    ForListsOf(c.type(), [](BehaviourList& l) { --l.possible; });
+    routines_->StopAll(*b);
+  }
   if (c.awoken_) c.OnDestroy();
   for (EngineSystem* s : systems_) s->OnComponentDestroyed(c);
   table_.Remove(c.handle_);
@@ -441,48 +451,77 @@ GameObject* World::FindByPath(std::string_view path) const {
 
 // ---------------------------------------------------------------- frame
 
+namespace {
+
+bool BySerial(const auto& entry, std::uint64_t serial) {
+  return entry.serial < serial;
+}
+
+}  // namespace
+
 void World::BehaviourList::Add(Behaviour& b) {
   const ListEntry e{b.serial(), &b};
-  if (walking) {
-    pending.push_back(e);
-    return;
+  if (!walking) {
+    // Entries added during a walk are not visited by it: only then do they wait.
+    auto it = std::lower_bound(entries.begin(), entries.end(), e.serial, BySerial<ListEntry>);
+    if (it != entries.end() && it->serial == e.serial) {
+      if (!it->behaviour) --empty;
+      it->behaviour = &b;
+      return;
+    }
+    if (it == entries.end()) {
+      entries.push_back(e);
+      return;
+    }
   }
-  auto it = std::lower_bound(entries.begin(), entries.end(), e.serial,
-                             [](const ListEntry& x, std::uint64_t s) { return x.serial < s; });
-  entries.insert(it, e);
+  pending.push_back(e);
 }
 
 void World::BehaviourList::Remove(Behaviour& b) {
+  auto it = std::lower_bound(entries.begin(), entries.end(), b.serial(), BySerial<ListEntry>);
+  if (it != entries.end() && it->behaviour == &b) {
+    it->behaviour = nullptr;
+    ++empty;
+    return;
+  }
   for (auto& p : pending)
     if (p.behaviour == &b) p.behaviour = nullptr;
-  auto it = std::lower_bound(entries.begin(), entries.end(), b.serial(),
-                             [](const ListEntry& x, std::uint64_t s) { return x.serial < s; });
-  if (it != entries.end() && it->behaviour == &b) {
-    if (walking) {
-      it->behaviour = nullptr;
-      dirty = true;
-    } else {
-      entries.erase(it);
-    }
-  }
 }
 
 void World::BehaviourList::Settle() {
-  if (dirty) {
-    std::erase_if(entries, [](const ListEntry& e) { return e.behaviour == nullptr; });
-    dirty = false;
-  }
-  for (const ListEntry& e : pending) {
-    if (!e.behaviour) continue;
-    auto it = std::lower_bound(entries.begin(), entries.end(), e.serial,
-                               [](const ListEntry& x, std::uint64_t s) { return x.serial < s; });
-    entries.insert(it, e);
+  if (entries.capacity() < possible) entries.reserve(possible + possible / 4);
+  std::erase_if(pending, [](const ListEntry& e) { return e.behaviour == nullptr; });
+  // A behaviour enabled during a walk may have a slot after all.
+  std::erase_if(pending, [this](const ListEntry& e) {
+    auto it = std::lower_bound(entries.begin(), entries.end(), e.serial, BySerial<ListEntry>);
+    if (it == entries.end() || it->serial != e.serial) return false;
+    if (!it->behaviour) --empty;
+    it->behaviour = e.behaviour;
+    return true;
+  });
+  const bool merge = !pending.empty();
+  if (!merge && empty * 4 <= entries.size()) return;
+  std::erase_if(entries, [](const ListEntry& e) { return e.behaviour == nullptr; });
+  empty = 0;
+  if (!merge) return;
+  // One merge from the back, in place: the sorted pending entries and the list.
+  std::sort(pending.begin(), pending.end(),
+            [](const ListEntry& a, const ListEntry& b) { return a.serial < b.serial; });
+  std::size_t read = entries.size();
+  entries.resize(entries.size() + pending.size());
+  std::size_t write = entries.size(), from = pending.size();
+  while (from > 0) {
+    if (read > 0 && entries[read - 1].serial > pending[from - 1].serial)
+      entries[--write] = entries[--read];
+    else
+      entries[--write] = pending[--from];
   }
   pending.clear();
 }
 
 template <class Fn>
 void World::Walk(BehaviourList& list, Fn&& fn) {
+  list.Settle();
   list.walking = true;
   // Entries are only nulled while walking, never moved, so the index stays valid.
   for (std::size_t i = 0; i < list.entries.size(); ++i) {
@@ -491,7 +530,6 @@ void World::Walk(BehaviourList& list, Fn&& fn) {
     if (b && b->started_ && !b->IsDestroying() && !b->gameObject().IsDestroying()) fn(*b);
   }
   list.walking = false;
-  list.Settle();
 }
 
 void World::AddSystem(EngineSystem& system) {
@@ -536,6 +574,7 @@ void World::RunSimulation() {
   }
   if (steps == 8) fixedAccumulator_ = 0;  // too far behind: drop the debt instead of spiralling
   RunStart();
+  for (EngineSystem* s : systems_) s->OnBeforeUpdate();
   Walk(update_, [](Behaviour& b) { b.Update(); });
   routines_->ResumeReady(time_);
   for (EngineSystem* s : systems_) s->OnAnimate();

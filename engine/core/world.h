@@ -5,7 +5,8 @@
 // One frame, in order:
 //   1. input is sampled                  (systems: OnInput)
 //   2. physics in fixed steps            (systems: OnFixedStep, contact callbacks fire there)
-//   3. Start for behaviours not yet started
+//   3. Start for behaviours not yet started, then the state the updates start from is read
+//                                        (systems: OnBeforeUpdate)
 //   4. Update, in creation order
 //   5. routines whose wait is over are resumed
 //   6. animators advance                 (systems: OnAnimate)
@@ -36,6 +37,9 @@ class EngineSystem {
   virtual ~EngineSystem() = default;
   virtual void OnInput() {}
   virtual void OnFixedStep(float /*dt*/) {}
+  // After Start and before the first Update: where per-item work that reads the frame's state
+  // (the physics queries of every character) runs once for all of them.
+  virtual void OnBeforeUpdate() {}
   virtual void OnAnimate() {}
   virtual void OnDraw() {}
   virtual void OnEndOfFrame() {}
@@ -148,15 +152,21 @@ class World {
  private:
   struct ListEntry {
     std::uint64_t serial;
-    Behaviour* behaviour;  // null once removed; compacted after the walk
+    Behaviour* behaviour;  // null once removed: the slot stays, by serial, until a compaction
   };
+  // A per-frame list in creation (serial) order. Pools switch the same behaviours off and on all
+  // the time, so a removal leaves its slot empty and a behaviour coming back refills its own
+  // slot: both cost a binary search, not a move of the list. A behaviour without a slot waits
+  // in `pending` and is merged in once, before the next walk.
   struct BehaviourList {
     std::vector<ListEntry> entries;
-    std::vector<ListEntry> pending;  // added during a walk
+    std::vector<ListEntry> pending;  // added during a walk, or with no slot in `entries`
+    std::size_t empty = 0;           // null slots in `entries`
+    std::size_t possible = 0;        // behaviours in the world that may join (room kept for all)
     bool walking = false;
-    bool dirty = false;
     void Add(Behaviour& b);
     void Remove(Behaviour& b);
+    // Before a walk: merges what is pending and drops empty slots once they are many.
     void Settle();
   };
   template <class Fn>
@@ -174,6 +184,9 @@ class World {
   void Disable(Behaviour& b);
   void List(Behaviour& b);
   void Unlist(Behaviour& b);
+  // The per-frame lists a behaviour of type `t` belongs to.
+  template <class Fn>
+  void ForListsOf(const ComponentType& t, Fn&& fn);
   void RegisterObject(Object& o);
   void MarkForDestroy(GameObject& object);
   void FreeObject(GameObject& object);

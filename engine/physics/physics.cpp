@@ -51,12 +51,6 @@ float QueryRadius(float r) {
   return std::max(r, 1e-4f);
 }
 
-int CopyOverlaps(WorldImpl& w, std::vector<Collider*>& out) {
-  out.clear();
-  for (const auto& e : w.overlaps()) out.push_back(e.collider);
-  return static_cast<int>(out.size());
-}
-
 }  // namespace
 
 std::uint32_t DefaultRaycastLayers() {
@@ -105,15 +99,14 @@ int OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out,
   out.clear();
   WorldImpl* w = Impl();
   if (!w || !(radius >= 0)) return 0;
-  w->OverlapSphere(center, QueryRadius(radius), layerMask, triggers);
-  return CopyOverlaps(*w, out);
+  return w->OverlapSphere(center, QueryRadius(radius), layerMask, triggers, &out);
 }
 
 bool CheckSphere(const Vec3& center, float radius, std::uint32_t layerMask,
                  QueryTriggers triggers) {
   WorldImpl* w = Impl();
   if (!w || !(radius >= 0)) return false;
-  return w->OverlapSphere(center, QueryRadius(radius), layerMask, triggers) > 0;
+  return w->OverlapSphere(center, QueryRadius(radius), layerMask, triggers, nullptr) > 0;
 }
 
 int OverlapCapsule(const Vec3& point0, const Vec3& point1, float radius,
@@ -122,8 +115,7 @@ int OverlapCapsule(const Vec3& point0, const Vec3& point1, float radius,
   WorldImpl* w = Impl();
   if (!w || !(radius >= 0)) return 0;
   const btCapsuleShape capsule(QueryRadius(radius), glm::length(point1 - point0));
-  w->Overlap(capsule, CapsulePose(point0, point1), layerMask, triggers);
-  return CopyOverlaps(*w, out);
+  return w->Overlap(capsule, CapsulePose(point0, point1), layerMask, triggers, &out);
 }
 
 bool CheckCapsule(const Vec3& point0, const Vec3& point1, float radius, std::uint32_t layerMask,
@@ -131,7 +123,7 @@ bool CheckCapsule(const Vec3& point0, const Vec3& point1, float radius, std::uin
   WorldImpl* w = Impl();
   if (!w || !(radius >= 0)) return false;
   const btCapsuleShape capsule(QueryRadius(radius), glm::length(point1 - point0));
-  return w->Overlap(capsule, CapsulePose(point0, point1), layerMask, triggers) > 0;
+  return w->Overlap(capsule, CapsulePose(point0, point1), layerMask, triggers, nullptr) > 0;
 }
 
 bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
@@ -166,6 +158,10 @@ bool GetIgnoreCollision(const Collider& a, const Collider& b) {
 
 void SyncTransforms() {
   if (WorldImpl* w = Impl()) w->Sync();
+}
+
+void PrepareQueries() {
+  if (WorldImpl* w = Impl()) w->PrepareQueries();
 }
 
 }  // namespace Physics

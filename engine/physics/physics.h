@@ -5,6 +5,13 @@
 // SyncTransforms()): colliders moved since then are found at their old place until the next one.
 // Results that come back as sets are ordered by distance, then by the collider's serial, so the
 // same scene always gives the same order.
+//
+// Queries on several threads at once: after PrepareQueries(), and until anything changes the
+// physics world (a step, a sync, a collider or body added, removed, enabled, resized or moved),
+// the rays (Raycast, Linecast, RaycastAll) and the overlaps (OverlapSphere, CheckSphere,
+// OverlapCapsule, CheckCapsule) only read it, so any number of threads may cast them at once and
+// each gets what it would have got alone, in the same order. Each caller passes its own `out`
+// list. The sweeps (SphereCast, CapsuleCast) stay on the world's thread.
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -89,6 +96,11 @@ bool GetIgnoreCollision(const Collider& a, const Collider& b);
 
 // Brings the colliders up to their transforms now instead of at the next step.
 void SyncTransforms();
+
+// Brings up to date now what the queries would otherwise build at their first call (the
+// scenery's trees, the moving objects' grid and bounds, colliders waiting for a new shape), so
+// that the queries that follow may run on several threads. Cheap when nothing changed.
+void PrepareQueries();
 
 }  // namespace Physics
 }  // namespace lc

@@ -73,6 +73,11 @@ void PhysicsWorld::OnFixedStep(float dt) {
   impl_->Step(dt);
 }
 
+void PhysicsWorld::OnBeforeUpdate() {
+  if (queryPass_.clientCount() == 0) return;
+  if (World* w = World::CurrentOrNull()) queryPass_.Run(w->workers());
+}
+
 void PhysicsWorld::OnComponentDestroyed(Component& component) {
   impl_->Forget(component);
 }

@@ -16,6 +16,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/world.h"
+#include "engine/physics/query_pass.h"
 
 namespace lc {
 
@@ -56,6 +57,10 @@ class PhysicsWorld final : public EngineSystem {
   // Outlines of every collider, for a debug overlay. `out` is cleared first.
   void CollectDebugLines(std::vector<PhysicsDebugLine>& out) const;
 
+  // The characters' questions of every frame, answered before the first Update on the world's
+  // worker threads (see query_pass.h).
+  PhysicsQueryPass& queryPass() { return queryPass_; }
+
   // Counts, for tests and overlays.
   int colliderCount() const;
   int bodyCount() const;
@@ -63,6 +68,7 @@ class PhysicsWorld final : public EngineSystem {
   // EngineSystem
   void OnInput() override;
   void OnFixedStep(float dt) override;
+  void OnBeforeUpdate() override;
   void OnComponentDestroyed(Component& component) override;
 
   physics_internal::WorldImpl& impl() { return *impl_; }
@@ -71,6 +77,7 @@ class PhysicsWorld final : public EngineSystem {
  private:
   static PhysicsWorld* current_;
   std::unique_ptr<physics_internal::WorldImpl> impl_;
+  PhysicsQueryPass queryPass_;
 };
 
 }  // namespace lc

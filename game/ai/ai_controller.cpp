@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "game/ai/gameplay_zone.h"
 #include "game/core/enemy_attributes.h"
@@ -33,6 +34,7 @@ GameplayZone* ZoneNamed(std::string_view name) {
 
 AIController::AIController() {
   hits_.reserve(16);
+  asked_.coverHits.reserve(16);
   overlaps_.reserve(32);
   spots_.reserve(32);
   // A humanoid body with its guns and floor markers has about fifty renderers.
@@ -102,6 +104,7 @@ void AIController::Start() {
 
   visible = false;
   SwitchRenderers(false);
+  if (PhysicsWorld* physics = PhysicsWorld::CurrentOrNull()) physics->queryPass().Add(*this);
 }
 
 // ---- formulas
@@ -302,13 +305,19 @@ void AIController::UpdateTargeting(const PlayerReading& player, const Gun* gun) 
 
 bool AIController::canEngagePlayer(CharacterMotor& enemy, CharacterMotor& player) {
   const Vec2 s = ScreenPoint(enemy.Body());
-  const Vec3 from = enemy.transform().position() + kUp * (enemy.CurrentHeight() - 0.1f);
-  const Vec3 to = player.transform().position() + kUp * (player.CurrentHeight() - 0.1f);
-  const Vec3 line = to - from;
-  const float distance = glm::length(line);
   RaycastHit hit;
-  if (distance <= 0 || !Physics::Raycast(from, line / distance, hit, distance, enemyVisibilityMask))
-    return false;
+  if (&enemy == motor.Get() && &player == _playerMotor.Get() && Answered()) {
+    if (!asked_.sees) return false;
+    hit = asked_.sight;
+  } else {
+    const Vec3 from = enemy.transform().position() + kUp * (enemy.CurrentHeight() - 0.1f);
+    const Vec3 to = player.transform().position() + kUp * (player.CurrentHeight() - 0.1f);
+    const Vec3 line = to - from;
+    const float distance = glm::length(line);
+    if (distance <= 0 ||
+        !Physics::Raycast(from, line / distance, hit, distance, enemyVisibilityMask))
+      return false;
+  }
 
   const GameObject* struck = hit.gameObject();
   canSeePlayer = struck && struck->CompareTag("Player");
@@ -342,7 +351,11 @@ bool AIController::CheckEnemyCoverHit(const GameObject& attacker, const GameObje
   else
     targetMotor = target.GetComponent<CharacterMotor>();
   const lc::Cover* cover = targetMotor ? targetMotor->GetCover() : nullptr;
-  return CoverStandsBetween(attacker, target, cover ? &cover->gameObject() : nullptr, hits_);
+  const GameObject* coverObject = cover ? &cover->gameObject() : nullptr;
+  if (&attacker == &gameObject() && &target == _player.Get() && Answered() && asked_.coverAsked &&
+      asked_.coverObject == coverObject)
+    return !asked_.coverHasLength || CoverMetFirst(asked_.coverHits, coverObject, target);
+  return CoverStandsBetween(attacker, target, coverObject, hits_);
 }
 
 // ---- bursts and the hit

@@ -8,6 +8,9 @@
 //
 // The motor on the same object takes its walking input from AgentMovement() and calls Stop()
 // when the enemy dies; the gun asks CheckPlayerHit() for each enemy shot and aims it at Target().
+// Its sight line to the player and the cover line behind the player are cast with every other
+// enemy's before the frame's first Update, on the worker threads (ai_sight_queries.cpp), and read
+// by its Update.
 #include <limits>
 #include <vector>
 
@@ -15,9 +18,11 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/query_pass.h"
 #include "game/ai/ai_settings.h"
 #include "game/ai/player_readings.h"
 #include "game/motor/character_movement.h"
+#include "game/motor/cover.h"
 #include "game/motor/gun.h"
 #include "game/motor/motor_hooks.h"
 
@@ -35,7 +40,10 @@ class MobileController;
 class NavMeshAgent;
 class Renderer;
 
-class AIController : public Behaviour, public MotorAIDriver, public GunAIShooter {
+class AIController : public Behaviour,
+                     public MotorAIDriver,
+                     public GunAIShooter,
+                     public PhysicsQueryClient {
  public:
   static constexpr double kNever = -std::numeric_limits<double>::infinity();
   static constexpr double kForever = std::numeric_limits<double>::infinity();
@@ -113,6 +121,10 @@ class AIController : public Behaviour, public MotorAIDriver, public GunAIShooter
   // The range a rest time is drawn from, by the enemy's stamina and whether it shelters.
   static Vec2 RestTimeRange(const GameplayStats& stats, int stamina, bool sheltered);
 
+  // ---- the frame's physics questions (ai_sight_queries.cpp)
+  bool PrepareQueries() override;
+  void AnswerQueries() override;
+
   CharacterMovement AgentMovement() const override { return agentMovement; }
   // One enemy shot as it leaves the gun: takes it from the burst and decides it.
   GunShotOrder TakeShot() override;
@@ -142,6 +154,9 @@ class AIController : public Behaviour, public MotorAIDriver, public GunAIShooter
   int BurstStep() const;
   Vec2 ScreenPoint(const Vec3& world) const;
   void UpdateTargeting(const PlayerReading& player, const Gun* gun);
+  // This frame's answers, unless the enemy has moved away from where they were asked since
+  // (a spawn puts it elsewhere in the middle of the frame).
+  bool Answered() const;
   void UpdateState();
   void FollowAgent();
 
@@ -190,6 +205,23 @@ class AIController : public Behaviour, public MotorAIDriver, public GunAIShooter
   // GunInFarZone() of this update, asked up to five times in it: once the update has requested
   // its weapon the gun in hand stays the same until it ends. kOff outside Update.
   Memo farZone_ = Memo::kOff;
+  // What the query pass asked and found this frame.
+  struct Questions {
+    std::int64_t frame = -1;
+    Vec3 position{0};  // the enemy's, when asked
+    // The sight line from the enemy's eyes to the player's (none when they coincide).
+    Vec3 from{0}, direction{0};
+    float distance = 0;
+    bool sees = false;  // it struck something: `sight`
+    RaycastHit sight;
+    // The cover line, while the player is in cover (`coverObject` may be null), and its hits.
+    bool coverAsked = false;
+    bool coverHasLength = false;
+    const GameObject* coverObject = nullptr;
+    CoverLine coverLine;
+    std::vector<RaycastHit> coverHits;
+  };
+  Questions asked_;
   Handle gunZoneObject_;  // the object of the last gun zone looked up, and its zone
   Ref<GameplayZone> gunZone_;
 };

@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "game/core/game_manager.h"
 #include "game/core/gameplay_stats.h"
@@ -133,6 +134,7 @@ void CharacterMotor::Awake() {
 
   overlaps_.reserve(16);
   hits_.reserve(16);
+  asked_.covers.reserve(16);
   coverObjectLayer_ = ProjectSettings::Current().NameToLayer("CoverObject");
   comboCount = 0;
   wasAlive_ = IsAlive;
@@ -170,6 +172,7 @@ void CharacterMotor::Start() {
     vaultHighlight_.Set(highlight->GetComponent<Animator>());
   vaultFallback_.FindOn(&gameObject());
   icons_.FindOn(&gameObject(), true);
+  if (PhysicsWorld* physics = PhysicsWorld::CurrentOrNull()) physics->queryPass().Add(*this);
 }
 
 void CharacterMotor::LateUpdate() {

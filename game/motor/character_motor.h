@@ -12,6 +12,9 @@
 // The object carries the motor, a Rigidbody and a CapsuleCollider (the motor sizes the capsule
 // from the tuning record) and, optionally, an Animator running content/animators/Character.json;
 // children tagged "HeadTarget" and "BodyTarget" give Head and Body.
+//
+// Its ground probe and cover search are cast with every other character's before the frame's
+// first Update, on the worker threads (motor_queries.cpp), and read by its after-update step.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "engine/core/ref.h"
 #include "engine/physics/physic_material.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/query_pass.h"
 #include "engine/physics/rigidbody.h"
 #include "game/motor/character_movement.h"
 #include "game/motor/focus_blur_filter.h"
@@ -48,7 +52,7 @@ struct CoverState {
   bool Low = false;  // crouching height: the character crouches behind it
 };
 
-class CharacterMotor : public Behaviour {
+class CharacterMotor : public Behaviour, public PhysicsQueryClient {
  public:
   CharacterMotor();
   ~CharacterMotor() override;
@@ -143,6 +147,10 @@ class CharacterMotor : public Behaviour {
   void OnHit(const Hit& hit);
   void OnDead();
 
+  // ---- the frame's physics questions (motor_queries.cpp)
+  bool PrepareQueries() override;
+  void AnswerQueries() override;
+
   static void Reflect(TypeBuilder<CharacterMotor>& t);
 
  private:
@@ -194,6 +202,8 @@ class CharacterMotor : public Behaviour {
 
   // Helpers.
   void ProbeGround();
+  // This frame's answers, unless the character has been put elsewhere since they were asked.
+  bool Answered() const;
   void UpdateCoverSearch(const Vec3& walkDirection);
   void EnterCover(lc::Cover& cover);
   void LeaveCover();
@@ -290,6 +300,17 @@ class CharacterMotor : public Behaviour {
   mutable Ref<Gun> gun_;
   mutable std::vector<Collider*> overlaps_;  // reused by the queries, so they do not allocate
   std::vector<RaycastHit> hits_;
+  // What the query pass asked and found this frame.
+  struct Questions {
+    std::int64_t frame = -1;
+    Vec3 position{0};           // the character's, when asked
+    float lift = 0, reach = 0;  // the ground probe starts `lift` above the feet
+    bool grounded = false;      // the probe struck something: `ground`
+    RaycastHit ground;
+    float coverReach = -1;  // the cover search's sphere radius; below 0 when not asked
+    std::vector<Collider*> covers;
+  };
+  Questions asked_;
 };
 
 }  // namespace lc

@@ -48,13 +48,27 @@ float Cover::Height() const {
 
 bool CoverStandsBetween(const GameObject& attacker, const GameObject& target,
                         const GameObject* coverObject, std::vector<RaycastHit>& hits) {
+  CoverLine line;
+  if (!CoverLineBetween(attacker, target, line)) return true;
+  Physics::RaycastAll(line.from, line.direction, hits, line.length, line.mask,
+                      QueryTriggers::Collide);
+  return CoverMetFirst(hits, coverObject, target);
+}
+
+bool CoverLineBetween(const GameObject& attacker, const GameObject& target, CoverLine& line) {
   const Vec3 from = attacker.transform().position() + kUp * 0.25f;
   const Vec3 to = target.transform().position() + kUp * 0.25f;
   const float length = Magnitude(to - from);
-  if (length <= 0) return true;
-  const std::uint32_t mask =
-      ProjectSettings::Current().GetMask({"Cover"}) | (1u << (target.layer() & 31));
-  Physics::RaycastAll(from, (to - from) / length, hits, length, mask, QueryTriggers::Collide);
+  if (length <= 0) return false;
+  line.from = from;
+  line.direction = (to - from) / length;
+  line.length = length;
+  line.mask = ProjectSettings::Current().GetMask({"Cover"}) | (1u << (target.layer() & 31));
+  return true;
+}
+
+bool CoverMetFirst(const std::vector<RaycastHit>& hits, const GameObject* coverObject,
+                   const GameObject& target) {
   float dc = 10000, dt = 10000;
   for (const RaycastHit& h : hits) {
     const GameObject* struck = h.gameObject();

@@ -58,4 +58,15 @@ class Cover : public Behaviour {
 bool CoverStandsBetween(const GameObject& attacker, const GameObject& target,
                         const GameObject* coverObject, std::vector<RaycastHit>& hits);
 
+// The same test in two halves, for a caller that casts the ray elsewhere (on a worker thread):
+// the ray (false for a zero-length one, which counts as sheltered), and the verdict on its hits.
+struct CoverLine {
+  Vec3 from{0}, direction{0};
+  float length = 0;
+  std::uint32_t mask = 0;
+};
+bool CoverLineBetween(const GameObject& attacker, const GameObject& target, CoverLine& line);
+bool CoverMetFirst(const std::vector<RaycastHit>& hits, const GameObject* coverObject,
+                   const GameObject& target);
+
 }  // namespace lc

@@ -29,10 +29,14 @@ void CharacterMotor::UpdateCoverSearch(const Vec3& walkDirection) {
   // A character in cover is held a little farther out than it takes one, so it does not flicker
   // at the edge of the strip.
   const float reach = CoverSettings.EnterDistance + (cover_.In ? CoverSettings.StayMargin : 0);
-  const Vec3 centre = transform().position() + kUp * 0.5f;
-  Physics::OverlapSphere(centre, reach, overlaps_, coverLayerMask, QueryTriggers::Collide);
+  const std::vector<Collider*>* near = &asked_.covers;
+  if (!Answered() || asked_.coverReach != reach) {
+    const Vec3 centre = transform().position() + kUp * 0.5f;
+    Physics::OverlapSphere(centre, reach, overlaps_, coverLayerMask, QueryTriggers::Collide);
+    near = &overlaps_;
+  }
   lc::Cover* found = nullptr;
-  for (Collider* c : overlaps_) {  // nearest first
+  for (Collider* c : *near) {  // nearest first
     if (auto* cover = c->gameObject().GetComponent<lc::Cover>(); cover && cover->enabled()) {
       found = cover;
       break;

@@ -47,12 +47,19 @@ void CharacterMotor::ApplyGravity(float dt) {
 }
 
 void CharacterMotor::ProbeGround() {
-  const Vec3 position = transform().position();
-  const float lift = characterRadius_;
-  const float reach = lift + std::max(GroundThreshold, FallThreshold);
+  float lift = characterRadius_;
   RaycastHit hit;
-  // The ray starts inside the own capsule, which a cast does not report.
-  if (!Physics::Raycast(position + kUp * lift, -kUp, hit, reach, groundLayer)) {
+  bool grounded = false;
+  if (Answered()) {
+    lift = asked_.lift;
+    grounded = asked_.grounded;
+    hit = asked_.ground;
+  } else {
+    // The ray starts inside the own capsule, which a cast does not report.
+    const float reach = lift + std::max(GroundThreshold, FallThreshold);
+    grounded = Physics::Raycast(transform().position() + kUp * lift, -kUp, hit, reach, groundLayer);
+  }
+  if (!grounded) {
     isGrounded_ = false;
     isFalling_ = true;
     return;

@@ -16,7 +16,6 @@ MoverGrid::MoverGrid() : buckets_(kBuckets) {
   // Room for a crowd as big as the physics world makes room for, so a match allocates nothing.
   for (std::vector<int>& b : buckets_) b.reserve(64);
   spans_.reserve(1024);
-  marks_.reserve(1024);
   big_.reserve(64);
 }
 
@@ -41,7 +40,6 @@ void MoverGrid::Reset(std::size_t count) {
   for (std::vector<int>& b : buckets_) b.clear();
   big_.clear();
   spans_.assign(count, Span{});
-  if (marks_.size() < count) marks_.resize(count, 0);
 }
 
 void MoverGrid::Place(int slot, const btVector3& min, const btVector3& max) {
@@ -77,43 +75,29 @@ void MoverGrid::Unfile(int slot, const Span& s) {
     for (int z = s.z0; z <= s.z1; ++z) drop(buckets_[Bucket(x, z)]);
 }
 
-void MoverGrid::Gather(std::size_t bucket, std::vector<int>& out) {
-  for (const int slot : buckets_[bucket]) {
-    std::uint32_t& m = marks_[static_cast<std::size_t>(slot)];
-    if (m == mark_) continue;
-    m = mark_;
-    out.push_back(slot);
-  }
+bool MoverGrid::Begin(Candidates& out) const {
+  if (spans_.size() > static_cast<std::size_t>(kMaxSlots)) return false;
+  out.Clear(spans_.size());
+  for (const int slot : big_) out.Add(slot);
+  return true;
 }
 
-void MoverGrid::Finish(std::vector<int>& out) {
-  for (const int slot : big_) {
-    std::uint32_t& m = marks_[static_cast<std::size_t>(slot)];
-    if (m != mark_) {
-      m = mark_;
-      out.push_back(slot);
-    }
-  }
-  std::sort(out.begin(), out.end());
+void MoverGrid::Gather(std::size_t bucket, Candidates& out) const {
+  for (const int slot : buckets_[bucket]) out.Add(slot);
 }
 
-bool MoverGrid::Near(const btVector3& min, const btVector3& max, std::vector<int>& out) {
+bool MoverGrid::Near(const btVector3& min, const btVector3& max, Candidates& out) const {
   const Span s = SpanOf(min - btVector3(kSlack, 0, kSlack), max + btVector3(kSlack, 0, kSlack));
   if (s.x1 < s.x0 || s.z1 < s.z0 ||
       static_cast<long>(s.x1 - s.x0 + 1) * (s.z1 - s.z0 + 1) > kMaxCells)
     return false;
-  out.clear();
-  if (++mark_ == 0) {  // wrapped: no object may keep an old query's mark
-    std::fill(marks_.begin(), marks_.end(), 0u);
-    mark_ = 1;
-  }
+  if (!Begin(out)) return false;
   for (int x = s.x0; x <= s.x1; ++x)
     for (int z = s.z0; z <= s.z1; ++z) Gather(Bucket(x, z), out);
-  Finish(out);
   return true;
 }
 
-bool MoverGrid::Along(const btVector3& from, const btVector3& to, std::vector<int>& out) {
+bool MoverGrid::Along(const btVector3& from, const btVector3& to, Candidates& out) const {
   btVector3 lo = from, hi = from;
   lo.setMin(to);
   hi.setMax(to);
@@ -132,11 +116,7 @@ bool MoverGrid::Along(const btVector3& from, const btVector3& to, std::vector<in
   const int c0 = m == 0 ? box.x0 : box.z0, c1 = m == 0 ? box.x1 : box.z1;
   const float lon = m == 0 ? lo.z() : lo.x(), hin = m == 0 ? hi.z() : hi.x();
   long cells = 0;
-  out.clear();
-  if (++mark_ == 0) {
-    std::fill(marks_.begin(), marks_.end(), 0u);
-    mark_ = 1;
-  }
+  if (!Begin(out)) return false;
   for (int c = c0; c <= c1; ++c) {
     const float e0 = static_cast<float>(c) * kCell - kSlack;
     const float e1 = static_cast<float>(c + 1) * kCell + kSlack;
@@ -153,7 +133,6 @@ bool MoverGrid::Along(const btVector3& from, const btVector3& to, std::vector<in
     if (cells > kMaxCells) return false;
     for (int k = k0; k <= k1; ++k) Gather(m == 0 ? Bucket(c, k) : Bucket(k, c), out);
   }
-  Finish(out);
   return true;
 }
 

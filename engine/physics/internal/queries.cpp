@@ -5,6 +5,8 @@
 // and more precise than the generic convex cast), meshes by Bullet's triangle ray test.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <mutex>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -30,6 +32,33 @@ constexpr int kMaxColumn = 32;
 // than rounding moves a cell boundary or a point on the ray, so no cell the ray touches is
 // passed over.
 constexpr float kCellSlack = 1e-3f;
+// Items of a tree a ray through its grid keeps its own record of (one bit each, on its stack); a
+// larger tree is walked instead.
+constexpr int kMaxMarchItems = 8192;
+
+struct RayStackEntry {
+  int node;  // in the query index tree being walked (an item index in a grid cell's list)
+  float entry;
+};
+
+// What one query works in, kept by the thread that runs it: queries may run on several threads at
+// once (after WorldImpl::PrepareQueries), so the world keeps nothing of a call. Made with room
+// enough the first time a thread asks, so queries do not allocate after that.
+struct QueryScratch {
+  QueryScratch() {
+    stack.reserve(256);
+    hits.reserve(64);
+    overlaps.reserve(64);
+  }
+  std::vector<RayStackEntry> stack;
+  std::vector<CastHit> hits;
+  std::vector<OverlapEntry> overlaps;
+};
+
+QueryScratch& Scratch() {
+  thread_local QueryScratch scratch;
+  return scratch;
+}
 
 float After(float f) {
   return std::nextafter(f, 4.0f);
@@ -286,10 +315,16 @@ class DepthResult final : public btManifoldResult {
 // child by child, which needs no per-query compound algorithm (those allocate).
 class OverlapCollector final : public btBroadphaseAabbCallback {
  public:
-  OverlapCollector(btCollisionDispatcher& dispatcher, const btDispatcherInfo& info,
-                   const btCollisionObjectWrapper& query, std::uint32_t mask, QueryTriggers q,
-                   std::vector<OverlapEntry>& out)
-      : dispatcher_(dispatcher), info_(info), query_(query), mask_(mask), q_(q), out_(out) {}
+  OverlapCollector(btCollisionDispatcher& dispatcher, std::mutex& dispatcherLock,
+                   const btDispatcherInfo& info, const btCollisionObjectWrapper& query,
+                   std::uint32_t mask, QueryTriggers q, std::vector<OverlapEntry>& out)
+      : dispatcher_(dispatcher),
+        dispatcherLock_(dispatcherLock),
+        info_(info),
+        query_(query),
+        mask_(mask),
+        q_(q),
+        out_(out) {}
 
   // The query is a sphere: primitives are then measured exactly instead of by GJK.
   void SetSphere(const btVector3& centre, float radius) {
@@ -312,6 +347,9 @@ class OverlapCollector final : public btBroadphaseAabbCallback {
     if (!c || !WorldImpl::Accepts(*c, mask_, q_)) return;
     if (sphere_ && TestSphere(*c, *shape, pose)) return;
     const btCollisionObjectWrapper other(nullptr, shape, o, pose, -1, -1);
+    // Bullet's algorithms come from the dispatcher's pools and may take a manifold from its
+    // list: one query at a time in here.
+    const std::lock_guard lock(dispatcherLock_);
     btCollisionAlgorithm* algorithm =
         dispatcher_.findAlgorithm(&query_, &other, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
     if (!algorithm) return;
@@ -350,6 +388,7 @@ class OverlapCollector final : public btBroadphaseAabbCallback {
   }
 
   btCollisionDispatcher& dispatcher_;
+  std::mutex& dispatcherLock_;
   const btDispatcherInfo& info_;
   const btCollisionObjectWrapper& query_;
   std::uint32_t mask_;
@@ -449,9 +488,10 @@ void WorldImpl::RayTraverse(Collector& collector) {
     };
     if (tree.empty()) return;
     // Depth first, one entry a level at most beyond the root's: sized when the tree grows.
-    if (rayStack_.size() < static_cast<std::size_t>(tree.depth) + 1)
-      rayStack_.resize(static_cast<std::size_t>(tree.depth) + 1);
-    RayStackEntry* const stack = rayStack_.data();
+    std::vector<RayStackEntry>& rayStack = Scratch().stack;
+    if (rayStack.size() < static_cast<std::size_t>(tree.depth) + 1)
+      rayStack.resize(static_cast<std::size_t>(tree.depth) + 1);
+    RayStackEntry* const stack = rayStack.data();
     const QueryIndex::Node* const nodes = tree.nodes.data();
     int top = 0;
     float entry = 0;
@@ -529,8 +569,9 @@ void WorldImpl::RayTraverse(Collector& collector) {
       return static_cast<int>(
           std::clamp(std::floor(u), 0.0f, static_cast<float>(g.size[axis] - 1)));
     };
-    const std::uint32_t mark = tree.NextMark();
-    std::uint32_t* const marks = tree.marks.data();
+    // The items already met, one bit each.
+    std::uint64_t seen[kMaxMarchItems / 64];
+    std::memset(seen, 0, sizeof(std::uint64_t) * ((tree.items.size() + 63) / 64));
     RayStackEntry found[kMaxColumn];
     for (int c = cellOf(sm > 0 ? start[m] - kCellSlack : start[m] + kCellSlack, m);
          c >= 0 && c <= last; c += ahead) {
@@ -556,8 +597,10 @@ void WorldImpl::RayTraverse(Collector& collector) {
         const auto cell = static_cast<std::size_t>(m == 0 ? c * g.size[1] + k : k * g.size[1] + c);
         for (int e = g.starts[cell], end = g.starts[cell + 1]; e < end; ++e) {
           const int index = g.cells[static_cast<std::size_t>(e)];
-          if (marks[index] == mark) continue;
-          marks[index] = mark;
+          std::uint64_t& word = seen[index >> 6];
+          const std::uint64_t bit = std::uint64_t{1} << (index & 63);
+          if (word & bit) continue;
+          word |= bit;
           const QueryIndex::Item& item = tree.items[static_cast<std::size_t>(index)];
           float entry = 0;
           if (!slab.Enters(item.min, item.max, collector.Limit(), entry)) continue;
@@ -578,7 +621,10 @@ void WorldImpl::RayTraverse(Collector& collector) {
   const auto walkTree = [&](const QueryIndex::Tree& tree) {
     if (tree.empty() || !tree.MayHold(collector.mask())) return;
     if (!slab.vertical) {
-      march(tree);
+      if (tree.items.size() <= static_cast<std::size_t>(kMaxMarchItems))
+        march(tree);
+      else
+        walk(tree);
     } else if (!column(tree)) {
       walk(tree);
     }
@@ -594,8 +640,9 @@ void WorldImpl::RayTraverse(Collector& collector) {
   // meet, in list order: the same hits, found the same way.
   const btVector3 from(slab.origin[0], slab.origin[1], slab.origin[2]);
   const btVector3 to = from + btVector3(slab.along[0], slab.along[1], slab.along[2]);
-  if (UseMoverGrid() && moverGrid_.Along(from, to, moverScratch_)) {
-    for (const int slot : moverScratch_) mover(movers_[static_cast<std::size_t>(slot)]);
+  MoverGrid::Candidates near;
+  if (UseMoverGrid() && moverGrid_.Along(from, to, near)) {
+    near.ForEach([&](int slot) { mover(movers_[static_cast<std::size_t>(slot)]); });
   } else {
     for (const btCollisionObject* o : movers_) mover(o);
   }
@@ -606,7 +653,7 @@ bool WorldImpl::RaycastClosest(const Vec3& origin, const Vec3& direction, float 
   Vec3 dir;
   float length = 0;
   if (!CastSegment(origin, direction, maxDistance, dir, length)) return false;
-  FlushRebuilds();
+  FlushPendingRebuilds();
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   RayCollector collector(from, to, mask, q, nullptr);
   RayTraverse(collector);
@@ -621,15 +668,16 @@ int WorldImpl::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDi
   Vec3 dir;
   float length = 0;
   if (!CastSegment(origin, direction, maxDistance, dir, length)) return 0;
-  FlushRebuilds();
+  FlushPendingRebuilds();
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  castHits_.clear();
-  RayCollector collector(from, to, mask, q, &castHits_);
+  std::vector<CastHit>& hits = Scratch().hits;
+  hits.clear();
+  RayCollector collector(from, to, mask, q, &hits);
   RayTraverse(collector);
-  std::sort(castHits_.begin(), castHits_.end(), [](const CastHit& a, const CastHit& b) {
+  std::sort(hits.begin(), hits.end(), [](const CastHit& a, const CastHit& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.serial < b.serial;
   });
-  for (const CastHit& h : castHits_) out.push_back(ToHit(h, length));
+  for (const CastHit& h : hits) out.push_back(ToHit(h, length));
   return static_cast<int>(out.size());
 }
 
@@ -653,24 +701,26 @@ void SortOverlaps(std::vector<OverlapEntry>& overlaps) {
 }  // namespace
 
 int WorldImpl::Overlap(const btConvexShape& shape, const btTransform& pose, std::uint32_t mask,
-                       QueryTriggers q) {
-  return OverlapWith(shape, pose, mask, q, nullptr, 0);
+                       QueryTriggers q, std::vector<Collider*>* out) {
+  return OverlapWith(shape, pose, mask, q, nullptr, 0, out);
 }
 
-int WorldImpl::OverlapSphere(const Vec3& center, float radius, std::uint32_t mask,
-                             QueryTriggers q) {
+int WorldImpl::OverlapSphere(const Vec3& center, float radius, std::uint32_t mask, QueryTriggers q,
+                             std::vector<Collider*>* out) {
   const btSphereShape sphere(radius);
   btTransform pose;
   pose.setIdentity();
   pose.setOrigin(ToBt(center));
   const btVector3 c = ToBt(center);
-  return OverlapWith(sphere, pose, mask, q, &c, radius);
+  return OverlapWith(sphere, pose, mask, q, &c, radius, out);
 }
 
 int WorldImpl::OverlapWith(const btConvexShape& shape, const btTransform& pose, std::uint32_t mask,
-                           QueryTriggers q, const btVector3* sphereCentre, float sphereRadius) {
-  overlaps_.clear();
-  FlushRebuilds();
+                           QueryTriggers q, const btVector3* sphereCentre, float sphereRadius,
+                           std::vector<Collider*>* out) {
+  std::vector<OverlapEntry>& overlaps = Scratch().overlaps;
+  overlaps.clear();
+  FlushPendingRebuilds();
   queryIndex_.Refresh(colliders_, LayerChanges());
   btCollisionObject query;
   query.setCollisionShape(const_cast<btConvexShape*>(&shape));
@@ -678,7 +728,8 @@ int WorldImpl::OverlapWith(const btConvexShape& shape, const btTransform& pose, 
   const btCollisionObjectWrapper wrapper(nullptr, &shape, &query, pose, -1, -1);
   btVector3 aabbMin, aabbMax;
   shape.getAabb(pose, aabbMin, aabbMax);
-  OverlapCollector collector(*dispatcher_, world_->getDispatchInfo(), wrapper, mask, q, overlaps_);
+  OverlapCollector collector(*dispatcher_, dispatcherLock_, world_->getDispatchInfo(), wrapper,
+                             mask, q, overlaps);
   if (sphereCentre) collector.SetSphere(*sphereCentre, sphereRadius);
   const auto visit = [&](const btCollisionObject* o) {
     collector.process(o->getBroadphaseHandle());
@@ -692,13 +743,18 @@ int WorldImpl::OverlapWith(const btConvexShape& shape, const btTransform& pose, 
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (BoxesTouch(proxy->m_aabbMin, proxy->m_aabbMax, aabbMin, aabbMax)) visit(o);
   };
-  if (UseMoverGrid() && moverGrid_.Near(aabbMin, aabbMax, moverScratch_)) {
-    for (const int slot : moverScratch_) mover(movers_[static_cast<std::size_t>(slot)]);
+  MoverGrid::Candidates near;
+  if (UseMoverGrid() && moverGrid_.Near(aabbMin, aabbMax, near)) {
+    near.ForEach([&](int slot) { mover(movers_[static_cast<std::size_t>(slot)]); });
   } else {
     for (const btCollisionObject* o : movers_) mover(o);
   }
-  SortOverlaps(overlaps_);
-  return static_cast<int>(overlaps_.size());
+  SortOverlaps(overlaps);
+  if (out) {
+    out->clear();
+    for (const OverlapEntry& e : overlaps) out->push_back(e.collider);
+  }
+  return static_cast<int>(overlaps.size());
 }
 
 bool WorldImpl::Sweep(const btConvexShape& shape, const btTransform& from, const Vec3& direction,
@@ -706,7 +762,7 @@ bool WorldImpl::Sweep(const btConvexShape& shape, const btTransform& from, const
   Vec3 dir;
   float length = 0;
   if (!CastSegment(ToVec3(from.getOrigin()), direction, maxDistance, dir, length)) return false;
-  FlushRebuilds();
+  FlushPendingRebuilds();
   btTransform to = from;
   to.setOrigin(from.getOrigin() + ToBt(dir * length));
   SweepCollector collector(mask, q);
@@ -714,6 +770,12 @@ bool WorldImpl::Sweep(const btConvexShape& shape, const btTransform& from, const
   if (!collector.best.collider) return false;
   hit = ToHit(collector.best, length);
   return true;
+}
+
+void WorldImpl::PrepareQueries() {
+  FlushPendingRebuilds();
+  queryIndex_.Refresh(colliders_, LayerChanges());
+  RefreshMovers();
 }
 
 }  // namespace lc::physics_internal

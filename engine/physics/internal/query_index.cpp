@@ -44,10 +44,8 @@ void SetBox(QueryIndex::Node& n, const btVector3& lo, const btVector3& hi) {
 
 QueryIndex::QueryIndex() {
   solids_.items.reserve(512);
-  solids_.marks.reserve(512);
   solids_.nodes.reserve(1024);
   triggers_.items.reserve(256);
-  triggers_.marks.reserve(256);
   triggers_.nodes.reserve(512);
   area_.reserve(512);
 }
@@ -100,8 +98,6 @@ void QueryIndex::BuildGrid(Tree& tree) {
   Grid& g = tree.grid;
   g.starts.clear();
   g.cells.clear();
-  tree.marks.assign(tree.items.size(), 0);
-  tree.mark = 0;
   if (tree.items.empty()) return;
   const Node& root = tree.nodes[0];
   // About two cells a side per square root of the items: a few items a cell on a furnished floor.

@@ -66,17 +66,6 @@ class QueryIndex {
     bool MayHold(std::uint32_t mask) const { return (layers & mask) != 0; }
     Grid grid;
     bool empty() const { return items.empty(); }
-    // A ray through the grid meets an item in each cell its footprint covers: it tests one
-    // only when the item's mark is not yet the ray's. Scratch of the queries, so mutable.
-    mutable std::vector<std::uint32_t> marks;
-    mutable std::uint32_t mark = 0;
-    std::uint32_t NextMark() const {
-      if (++mark == 0) {  // wrapped: no item may keep an old ray's mark
-        std::fill(marks.begin(), marks.end(), 0u);
-        mark = 1;
-      }
-      return mark;
-    }
   };
 
   QueryIndex();

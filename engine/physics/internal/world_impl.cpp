@@ -181,16 +181,12 @@ WorldImpl::WorldImpl() {
   colliders_.reserve(1024);
   bodies_.reserve(512);
   movers_.reserve(512);
-  moverScratch_.reserve(512);
   rebuilds_.reserve(64);
   contacts_.reserve(1024);
   nextContacts_.reserve(1024);
   sortedContacts_.reserve(1024);
   contactOrder_.reserve(1024);
   events_.reserve(512);
-  castHits_.reserve(64);
-  rayStack_.reserve(256);
-  overlaps_.reserve(64);
   reattach_.reserve(16);
 }
 

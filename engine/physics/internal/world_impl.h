@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -201,14 +202,21 @@ class WorldImpl {
                       std::uint32_t mask, QueryTriggers q, RaycastHit& hit);
   int RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t mask,
                  QueryTriggers q, std::vector<RaycastHit>& out);
-  // Fills the sorted entries of colliders touching `shape` at `pose`; returns their count.
+  // The colliders touching `shape` at `pose`, deepest first, into `out` (when given, cleared
+  // first); returns their count.
   int Overlap(const btConvexShape& shape, const btTransform& pose, std::uint32_t mask,
-              QueryTriggers q);
+              QueryTriggers q, std::vector<Collider*>* out);
   // The same for a sphere, tested exactly against boxes, spheres and capsules.
-  int OverlapSphere(const Vec3& center, float radius, std::uint32_t mask, QueryTriggers q);
+  int OverlapSphere(const Vec3& center, float radius, std::uint32_t mask, QueryTriggers q,
+                    std::vector<Collider*>* out);
   int OverlapWith(const btConvexShape& shape, const btTransform& pose, std::uint32_t mask,
-                  QueryTriggers q, const btVector3* sphereCentre, float sphereRadius);
-  const std::vector<OverlapEntry>& overlaps() const { return overlaps_; }
+                  QueryTriggers q, const btVector3* sphereCentre, float sphereRadius,
+                  std::vector<Collider*>* out);
+  // Brings everything the queries build lazily up to date (the colliders waiting for a rebuild,
+  // the scenery's trees, the moving objects' list, bounds and grid). Until the world changes
+  // again, rays and overlaps then only read it and may run on several threads at once; sweeps go
+  // through Bullet's world query and stay on one thread.
+  void PrepareQueries();
   // Hands the collector the broadphase proxies whose boxes its segment may pass through, static
   // ones nearest box first, skipping boxes that start beyond collector.Limit() (read as it goes).
   template <class Collector>
@@ -256,6 +264,10 @@ class WorldImpl {
   void Attach(Collider& c);
   void Detach(Collider& c);
   void FlushRebuilds();
+  // Reads only, when nothing waits (as after PrepareQueries).
+  void FlushPendingRebuilds() {
+    if (!rebuilds_.empty()) FlushRebuilds();
+  }
   Rigidbody* FindBody(const Collider& c) const;
   void UpdateMass(BodyState& s);
   void RebuildBodyShape(BodyState& s);
@@ -311,15 +323,10 @@ class WorldImpl {
     TrackedContact contact;
   };
   std::vector<Event> events_;
-  std::vector<CastHit> castHits_;
-  std::vector<OverlapEntry> overlaps_;
   std::vector<Collider*> reattach_;
   btManifoldArray manifolds_;
-  struct RayStackEntry {
-    int node;  // in the query index tree being walked
-    float entry;
-  };
-  std::vector<RayStackEntry> rayStack_;
+  // Held by an overlap that goes through Bullet's collision algorithms (capsules, meshes).
+  std::mutex dispatcherLock_;
   QueryIndex queryIndex_;  // the static colliders, for the queries
   // The body objects in the broadphase, as the queries walk them; the statics are in the index.
   template <class Fn>
@@ -332,10 +339,9 @@ class WorldImpl {
   // The same objects by where they stand, for the queries once there are enough of them that
   // the list is the slower way (the answers are the same either way). Kept up to date by every
   // change of a mover's broadphase box: Bullet's (the broadphase tells, see MoverBoundsChanged)
-  // and RefreshBounds. `moverScratch_` holds a query's candidates.
+  // and RefreshBounds.
   static constexpr std::size_t kMoverGridMinimum = 48;
   mutable MoverGrid moverGrid_;
-  std::vector<int> moverScratch_;
   bool UseMoverGrid() const { return movers_.size() >= kMoverGridMinimum; }
 
  public:

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <random>
 
+#include "engine/core/worker_pool.h"
 #include "tests/engine/physics/physics_test_support.h"
 #include "tests/support/case_printer.h"
 
@@ -726,6 +727,83 @@ TEST_F(CrowdedRandomRays, RaysAndSpheresFindWhatEveryColliderTestedOnItsOwnFinds
     MoveScenery();
   }
   EXPECT_GT(hits, 600);
+}
+
+// Queries cast from many threads at once, after PrepareQueries, give what the same queries cast
+// one by one give, in the same order: rays (closest and all), spheres and capsules, with the crowd
+// just moved and a capsule resized (so the grid, the bounds and a shape were all waiting).
+TEST_F(CrowdedRandomRays, ConcurrentQueriesMatchSerialOnes) {
+  struct Query {
+    Vec3 origin, dir;
+    float length;
+    std::uint32_t mask;
+    QueryTriggers q;
+  };
+  struct Answer {
+    bool found = false;
+    RaycastHit closest;
+    std::vector<RaycastHit> all;
+    std::vector<Collider*> spheres, capsules;
+  };
+  std::mt19937 rng(21);
+  std::uniform_real_distribution<float> u(-1, 1);
+  const std::uint32_t masks[] = {~0u, Bit(kA), ~Bit(kB), Bit(0) | Bit(kB)};
+  std::vector<Query> queries;
+  for (int i = 0; i < 2000; ++i) {
+    const Transform& body = bodies_[static_cast<std::size_t>(i) % bodies_.size()]->transform();
+    Query k{Vec3(u(rng) * 10, 0.2f + (u(rng) + 1) * 1.5f, u(rng) * 10), Vec3(0), 0, masks[i % 4],
+            (i / 4) % 2 ? QueryTriggers::Collide : QueryTriggers::Ignore};
+    if (i % 3 == 0) {  // a ground probe by a body
+      k.origin = body.position() + Vec3(u(rng) * 0.6f, 1.5f, u(rng) * 0.6f);
+      k.dir = Vec3(0, -1, 0);
+      k.length = 4;
+    } else {  // a sight line to a body, through the crowd
+      const Vec3 line = body.position() + Vec3(0, 0.5f, 0) - k.origin;
+      k.dir = glm::normalize(line);
+      k.length = glm::length(line) + 3;
+    }
+    queries.push_back(k);
+  }
+  const auto answer = [&](const Query& k, Answer& a) {
+    a.found = Physics::Raycast(k.origin, k.dir, a.closest, k.length, k.mask, k.q);
+    Physics::RaycastAll(k.origin, k.dir, a.all, k.length, k.mask, k.q);
+    Physics::OverlapSphere(k.origin, 0.9f, a.spheres, k.mask, k.q);
+    Physics::OverlapCapsule(k.origin, k.origin + k.dir * 1.5f, 0.5f, a.capsules, k.mask, k.q);
+  };
+  for (Collider* b : bodies_) {
+    Transform& t = b->transform();
+    t.SetPosition(t.position() + Vec3(2.5f * u(rng), 0, 2.5f * u(rng)));
+  }
+  Physics::SyncTransforms();
+  static_cast<CapsuleCollider*>(bodies_[3])->SetRadius(0.6f);
+
+  Physics::PrepareQueries();
+  std::vector<Answer> serial(queries.size()), parallel(queries.size());
+  WorkerPool pool(8);
+  pool.ForEach(queries.size(), 16, [&](std::size_t i) { answer(queries[i], parallel[i]); });
+  for (std::size_t i = 0; i < queries.size(); ++i) answer(queries[i], serial[i]);
+
+  const auto same = [](const RaycastHit& a, const RaycastHit& b) {
+    return a.collider == b.collider && a.distance == b.distance && a.point == b.point &&
+           a.normal == b.normal && a.triangleIndex == b.triangleIndex;
+  };
+  int found = 0, overlapping = 0;
+  for (std::size_t i = 0; i < queries.size(); ++i) {
+    SCOPED_TRACE("query " + std::to_string(i));
+    const Answer &s = serial[i], &p = parallel[i];
+    ASSERT_EQ(p.found, s.found);
+    if (s.found) {
+      ++found;
+      EXPECT_TRUE(same(p.closest, s.closest));
+    }
+    ASSERT_EQ(p.all.size(), s.all.size());
+    for (std::size_t h = 0; h < s.all.size(); ++h) EXPECT_TRUE(same(p.all[h], s.all[h]));
+    EXPECT_EQ(p.spheres, s.spheres);
+    EXPECT_EQ(p.capsules, s.capsules);
+    overlapping += !s.spheres.empty() + !s.capsules.empty();
+  }
+  EXPECT_GT(found, 1000);
+  EXPECT_GT(overlapping, 1000);
 }
 
 TEST_F(PhysicsTest, DefaultRaycastLayersLeaveOutIgnoreRaycast) {

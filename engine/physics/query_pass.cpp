@@ -1,0 +1,58 @@
+#include "engine/physics/query_pass.h"
+
+#include "engine/core/worker_pool.h"
+#include "engine/physics/physics.h"
+
+namespace lc {
+
+namespace {
+// A character's questions take a few microseconds: a handful per chunk keeps the hand-out cheap.
+constexpr std::size_t kGrain = 4;
+}  // namespace
+
+PhysicsQueryClient::~PhysicsQueryClient() {
+  if (pass_) pass_->Remove(*this);
+}
+
+PhysicsQueryPass::PhysicsQueryPass() {
+  // Room for a big crowd's characters, so a match never grows the lists.
+  clients_.reserve(1024);
+  asking_.reserve(1024);
+}
+
+PhysicsQueryPass::~PhysicsQueryPass() {
+  for (PhysicsQueryClient* c : clients_) {
+    c->pass_ = nullptr;
+    c->slot_ = -1;
+  }
+}
+
+void PhysicsQueryPass::Add(PhysicsQueryClient& client) {
+  if (client.pass_ == this) return;
+  if (client.pass_) client.pass_->Remove(client);
+  client.pass_ = this;
+  client.slot_ = static_cast<int>(clients_.size());
+  clients_.push_back(&client);
+}
+
+void PhysicsQueryPass::Remove(PhysicsQueryClient& client) {
+  if (client.pass_ != this) return;
+  // The order of the list does not matter: each client answers into its own slots.
+  const auto slot = static_cast<std::size_t>(client.slot_);
+  clients_[slot] = clients_.back();
+  clients_[slot]->slot_ = client.slot_;
+  clients_.pop_back();
+  client.pass_ = nullptr;
+  client.slot_ = -1;
+}
+
+void PhysicsQueryPass::Run(WorkerPool& workers) {
+  asking_.clear();
+  for (PhysicsQueryClient* c : clients_)
+    if (c->PrepareQueries()) asking_.push_back(c);
+  if (asking_.empty()) return;
+  Physics::PrepareQueries();
+  workers.ForEach(asking_.size(), kGrain, [this](std::size_t i) { asking_[i]->AnswerQueries(); });
+}
+
+}  // namespace lc

@@ -1,0 +1,49 @@
+// A character's physics questions of the frame: the ground probe under its feet and the cover
+// search's sphere around it. The physics world's query pass reads where every character stands
+// before the first Update and casts their questions on the worker threads; the after-update step
+// then reads the answers (ProbeGround, UpdateCoverSearch).
+#include <algorithm>
+
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "game/motor/character_motor.h"
+
+namespace lc {
+
+namespace {
+// A character put farther than this from where it stood when the pass asked (a spawn, a revive
+// at a spawn point) asks again where it stands.
+constexpr float kMovedTooFar = 0.5f;
+}  // namespace
+
+bool CharacterMotor::PrepareQueries() {
+  asked_.frame = -1;
+  if (!isActiveAndEnabled() || Time::timeScale() <= 0) return false;
+  asked_.frame = Time::frameCount();
+  asked_.position = transform().position();
+  asked_.lift = characterRadius_;
+  asked_.reach = asked_.lift + std::max(GroundThreshold, FallThreshold);
+  asked_.grounded = false;
+  asked_.covers.clear();
+  // As UpdateCoverSearch will ask it; a reach that differs by then is asked again.
+  asked_.coverReach = -1;
+  if (IsAlive && coverLayerMask != 0)
+    asked_.coverReach = CoverSettings.EnterDistance + (cover_.In ? CoverSettings.StayMargin : 0);
+  return true;
+}
+
+void CharacterMotor::AnswerQueries() {
+  asked_.grounded = Physics::Raycast(asked_.position + kUp * asked_.lift, -kUp, asked_.ground,
+                                     asked_.reach, groundLayer);
+  if (asked_.coverReach >= 0)
+    Physics::OverlapSphere(asked_.position + kUp * 0.5f, asked_.coverReach, asked_.covers,
+                           coverLayerMask, QueryTriggers::Collide);
+}
+
+bool CharacterMotor::Answered() const {
+  if (asked_.frame != Time::frameCount()) return false;
+  const Vec3 moved = transform().position() - asked_.position;
+  return glm::dot(moved, moved) <= kMovedTooFar * kMovedTooFar;
+}
+
+}  // namespace lc
