@@ -65,13 +65,15 @@ void BM_NightclubBake(benchmark::State& state) {
 BENCHMARK(BM_NightclubBake)->Unit(benchmark::kMillisecond);
 
 // One crowd step (`NavMeshWorld::Step`, transforms written) with `range(0)` agents of the
-// enemies' radius walking between seeded points of the level's own mesh; those near their goal
-// or stopped short of it get a new one every second. Fails unless every agent joined the crowd
-// and most are moving.
+// enemies' radius walking between seeded points of the level's own mesh, on `range(1)` worker
+// threads; those near their goal or stopped short of it get a new one every second. Fails unless
+// every agent joined the crowd and most are moving.
 void BM_NightclubCrowdStep(benchmark::State& state) {
   const int agents = static_cast<int>(state.range(0));
+  const int threads = static_cast<int>(state.range(1));
   auto host = lc::bench::StartContentHost(state, "level");
   if (!host || !Load(*host, state)) return;
+  host->world().SetWorkerThreads(threads);
   host->Step(kFrame);  // the bake
   lc::NavMeshWorld& nav = lc::NavMeshWorld::Current();
   std::vector<lc::Vec3> triangles;
@@ -123,8 +125,9 @@ void BM_NightclubCrowdStep(benchmark::State& state) {
   }
   if (samples > 0) state.counters["moving"] = static_cast<double>(movers) / samples;
   state.counters["mesh_triangles"] = static_cast<double>(triangles.size() / 3);
+  state.counters["threads"] = host->world().workers().threads();
 }
-BENCHMARK(BM_NightclubCrowdStep)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NightclubCrowdStep)->ArgsProduct({{20, 200}, {1, 4}})->Unit(benchmark::kMicrosecond);
 
 void BM_NightclubIdleFrame(benchmark::State& state) {
   auto host = lc::bench::StartContentHost(state, "level");

@@ -106,16 +106,19 @@ lc::NavCrowdSettings DetourDefaults() {
 // range(0): agents; range(1): 0 tuned, 1 Detour's defaults in our step, 2 Detour's defaults in
 // Detour's own `dtCrowd::update` (the crowd alone: no transforms read or written); range(2): 0
 // spread over the level, 1 converging on a 6 m circle around one point (enemies closing on the
-// player).
+// player); range(3): the world's worker threads our step runs on (Detour's own runs on one).
 void BM_CrowdStep(benchmark::State& state) {
   const int agents = static_cast<int>(state.range(0));
   const bool stock = state.range(1) == 2;
   const bool detour = state.range(1) >= 1;
   const bool converge = state.range(2) == 1;
+  const int threads = static_cast<int>(state.range(3));
   lc::log::SetMinimumLevel(lc::log::Level::Warn);
   lc::RegisterNavComponents();
   lc::NavMeshWorld nav;
   lc::World world;
+  world.SetWorkerThreads(threads);
+  if (world.workers().threads() != threads) return state.SkipWithError("no such thread count");
   lc::NavBakeSettings settings;
   if (detour) settings.crowd = DetourDefaults();
   const Level& level = TheLevel();
@@ -189,12 +192,20 @@ void BM_CrowdStep(benchmark::State& state) {
   dtAllocSetCustom(nullptr, nullptr);
   if (frames >= 60) state.counters["moving"] = static_cast<double>(walkers) / (frames / 60);
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["threads"] = threads;
   state.SetLabel(std::string(stock    ? "detour-update"
                              : detour ? "detour-defaults"
                                       : "tuned") +
                  (converge ? "/converging" : "/spread"));
 }
-BENCHMARK(BM_CrowdStep)->ArgsProduct({{20, 200}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+void CrowdStepArgs(benchmark::internal::Benchmark* b) {
+  for (int agents : {20, 200})
+    for (int variant : {0, 1, 2})
+      for (int converge : {0, 1})
+        for (int threads : {1, 4})
+          if (variant != 2 || threads == 1) b->Args({agents, variant, converge, threads});
+}
+BENCHMARK(BM_CrowdStep)->Apply(CrowdStepArgs)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

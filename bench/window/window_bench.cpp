@@ -15,13 +15,16 @@
 // A software renderer's share: run it pinned (taskset -c 0,1) under Xvfb,
 //   xvfb-run -s "-screen 0 1200x2000x24" taskset -c 0,1 build/bench/window/bench_window
 // or with SDL_VIDEODRIVER=offscreen, as it picks by itself without a display.
-// LC_BENCH_WINDOW_SECONDS sets the game seconds measured (10 by default).
+// LC_BENCH_WINDOW_SECONDS sets the game seconds measured (10 by default); LC_BENCH_WINDOW_SHOT=P
+// writes a frame after the measured ones to P-WxH[-blur].png; LC_BENCH_WINDOW_SCALE sets the render
+// scale (the machine's default otherwise).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -60,6 +63,12 @@ double MeasuredSeconds() {
   const char* text = std::getenv("LC_BENCH_WINDOW_SECONDS");
   const double seconds = text ? std::atof(text) : 10.0;
   return seconds > 0 && seconds <= 600 ? seconds : 10.0;
+}
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 void UseSomeDisplay() {
@@ -126,6 +135,8 @@ void BM_NightclubWindowFrame(benchmark::State& state) {
   lc::CanvasRenderSystem& canvases = *canvasOwner;
   if (!canvases.ok()) return state.SkipWithError(canvases.error().c_str());
   world.AddSystem(canvases);
+  if (const char* scale = std::getenv("LC_BENCH_WINDOW_SCALE"))
+    host->render().SetRenderScale(static_cast<float>(std::atof(scale)));
   window.SetAfterFrame([&] {
     host->FlushEvents();
     bot.Tick();
@@ -147,12 +158,13 @@ void BM_NightclubWindowFrame(benchmark::State& state) {
   const float killsBefore = spawner->numberOfKills;
   const long measured = static_cast<long>(MeasuredSeconds() / kFrame + 0.5);
   using Clock = std::chrono::steady_clock;
-  double wall = 0;
+  double wall = 0, cpu = 0;
   for (auto _ : state) {
     for (long i = 0; i < kWarmFrames + measured; ++i) {
       if (blur) lc::PostEffects::Current().focusBlur = 0.6f;
       spawner->generationCooldown = 1e9f;  // the benchmark tops up, not the spawner's clock
       const Clock::time_point start = Clock::now();
+      const double cpuStart = ProcessCpuSeconds();
       int living = lc::bench::LivingEnemies(world, scratch);
       if (living < kAlive) {
         spawner->Generate();
@@ -162,6 +174,7 @@ void BM_NightclubWindowFrame(benchmark::State& state) {
       window.StepFrame();
       const double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
       if (i < kWarmFrames) continue;
+      cpu += ProcessCpuSeconds() - cpuStart;
       ++frames;
       wall += micros * 1e-6;
       if (!playing) ++notPlaying;
@@ -169,6 +182,12 @@ void BM_NightclubWindowFrame(benchmark::State& state) {
       if (living == kAlive && playing) cost.Add(micros);
     }
     state.SetIterationTime(wall);
+  }
+  // A look at what was measured: the last frame, through the runner's own screenshot.
+  if (const char* shot = std::getenv("LC_BENCH_WINDOW_SHOT")) {
+    window.RequestScreenshot(std::string(shot) + "-" + std::to_string(width) + "x" +
+                             std::to_string(height) + (blur ? "-blur" : "") + ".png");
+    window.StepFrame();
   }
   world.RemoveSystem(canvases);
   lc::PostEffects::Current().focusBlur = 0;
@@ -178,6 +197,8 @@ void BM_NightclubWindowFrame(benchmark::State& state) {
   c["p99_ms"] = cost.PercentileMicros(0.99) / 1000;
   c["max_ms"] = cost.maxMicros() / 1000;
   c["fps"] = cost.meanMicros() > 0 ? 1e6 / cost.meanMicros() : 0;
+  // Every thread's time (the rasteriser's too): steadier than the wall clock on a shared machine.
+  c["cpu_ms"] = frames > 0 ? 1000 * cpu / static_cast<double>(frames) : 0;
   c["swap_ms"] = window.lastSwapMicros() / 1000;
   c["frames_at_20"] = static_cast<double>(cost.frames());
   c["frames_off_20"] = static_cast<double>(offCap);

@@ -16,6 +16,8 @@ namespace {
 // Closer than this to the destination counts as there, whatever the stopping distance.
 constexpr float kArrivalSlack = 0.01f;
 constexpr float kZero[3] = {0, 0, 0};
+// Fewer turns than this are quicker worked out here than handed to the workers.
+constexpr std::size_t kShareTurns = 128;
 
 // Where a braking agent comes to rest: a little inside the stopping distance, since callers
 // test "within it" once the agent stands.
@@ -47,22 +49,24 @@ Vec3 LastCorner(const dtCrowdAgent& ag, const Vec3& fallback) {
   return ag.ncorners > 0 ? ToVec3(&ag.cornerVerts[(ag.ncorners - 1) * 3]) : fallback;
 }
 
-void Turn(NavMeshAgent& a, Transform& t, const Vec3& velocity, float dt) {
+// Turns `rot` towards the velocity at the agent's angular speed; false when there is nothing to
+// turn to (the rotation is then left alone).
+bool Turn(const NavMeshAgent& a, Quat& rot, const Vec3& velocity, float dt) {
   const Vec3 flat(velocity.x, 0, velocity.z);
-  if (glm::dot(flat, flat) < 1e-6f) return;
-  const Quat rot = t.rotation();
+  if (glm::dot(flat, flat) < 1e-6f) return false;
   const float maxStep = a.angularSpeed() * dt;
   if (a.updateUpAxis()) {
-    t.SetRotation(RotateTowards(rot, LookRotation(flat, kUp), maxStep));
-    return;
+    rot = RotateTowards(rot, LookRotation(flat, kUp), maxStep);
+    return true;
   }
   const Vec3 up = rot * kUp;
   const Vec3 fwd = rot * kForward;
   const Vec3 want = velocity - up * glm::dot(velocity, up);
   const Vec3 have = fwd - up * glm::dot(fwd, up);
-  if (glm::dot(want, want) < 1e-6f || glm::dot(have, have) < 1e-6f) return;
+  if (glm::dot(want, want) < 1e-6f || glm::dot(have, have) < 1e-6f) return false;
   const float angle = std::clamp(SignedAngle(have, want, up), -maxStep, maxStep);
-  t.SetRotation(AngleAxis(angle, up) * rot);
+  rot = AngleAxis(angle, up) * rot;
+  return true;
 }
 
 }  // namespace
@@ -214,9 +218,13 @@ void NavCrowd::Step(NavMeshWorld::Impl& w, float dt) {
   }
 
   // 2. Paths, steering, avoidance and movement.
-  w.update->Update(crowd, dt);
+  if (World* world = World::CurrentOrNull())
+    w.update->Update(crowd, dt, world->workers());
+  else
+    w.update->Update(crowd, dt);
 
   // 3. Arrival, then the objects follow their agents.
+  std::size_t turns = 0;
   for (NavMeshAgent* a : w.enabled) {
     if (a->index_ < 0) continue;
     dtCrowdAgent* ag = crowd.getEditableAgent(a->index_);
@@ -250,8 +258,23 @@ void NavCrowd::Step(NavMeshWorld::Impl& w, float dt) {
       t.SetPosition(pos);
       a->lastWritten_ = t.position();
     }
-    if (a->updateRotation_) Turn(*a, t, ToVec3(ag->vel), dt);
+    if (a->updateRotation_ && turns < w.turns.size())
+      w.turns[turns++] = {a, t.rotation(), ToVec3(ag->vel), false};
   }
+
+  // 4. The turns, worked out over the workers (the slerps add up in a crowd) and applied in
+  // agent order, since setting a rotation touches the hierarchy.
+  const auto turn = [&](std::size_t i) {
+    NavCrowdTurn& s = w.turns[i];
+    s.changed = Turn(*s.agent, s.rotation, s.velocity, dt);
+  };
+  World* world = World::CurrentOrNull();
+  if (world && turns >= kShareTurns)
+    world->workers().ForEach(turns, 16, turn);
+  else
+    for (std::size_t i = 0; i < turns; ++i) turn(i);
+  for (std::size_t i = 0; i < turns; ++i)
+    if (w.turns[i].changed) w.turns[i].agent->transform().SetRotation(w.turns[i].rotation);
 }
 
 }  // namespace lc

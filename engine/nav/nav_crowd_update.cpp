@@ -18,7 +18,18 @@ constexpr int kCheckLookahead = 10;        // corridor polygons checked ahead
 constexpr float kTargetReplanDelay = 1;    // [Units: s]
 constexpr float kOptTimeThreshold = 0.5f;  // [Units: s] between topology optimisations
 constexpr float kCollisionResolveFactor = 0.7f;
+constexpr int kSeparationRounds = 4;
 constexpr unsigned char kUntrusted = 0xff;
+constexpr int kMaxProximityIds = 32;  // agents a neighbour search looks at
+// Ranges per thread in a pass: enough for a thread that woke late to leave its share to
+// the others, few enough that handing them out costs little.
+constexpr int kRangesPerThread = 4;
+// Handing a pass to the pool costs a few microseconds: fewer agents than this are quicker done
+// on the calling thread. Steering and avoidance cost about a microsecond an agent, a move a
+// tenth of that.
+constexpr int kShareSteering = 32;
+constexpr int kShareMoves = 128;
+constexpr int kShareSearches = 4;  // each quick path search costs several microseconds
 
 bool Moving(const dtCrowdAgent& ag) {
   return ag.targetState != DT_CROWDAGENT_TARGET_NONE &&
@@ -79,18 +90,19 @@ int AddNeighbour(int idx, float dist, dtCrowdNeighbour* neis, int n, int max) {
   return dtMin(n + 1, max);
 }
 
-void Integrate(dtCrowdAgent& ag, float dt) {
-  // Acceleration is limited; the agent turns and brakes over a few frames.
+// Acceleration is limited; the agent turns and brakes over a few frames. `vel` and `npos` hold
+// the agent's and become the new ones.
+void Integrate(const dtCrowdAgent& ag, const float* nvel, float* vel, float* npos, float dt) {
   const float maxDelta = ag.params.maxAcceleration * dt;
   float dv[3];
-  dtVsub(dv, ag.nvel, ag.vel);
+  dtVsub(dv, nvel, vel);
   const float ds = dtVlen(dv);
   if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
-  dtVadd(ag.vel, ag.vel, dv);
-  if (dtVlen(ag.vel) > 0.0001f)
-    dtVmad(ag.npos, ag.npos, ag.vel, dt);
+  dtVadd(vel, vel, dv);
+  if (dtVlen(vel) > 0.0001f)
+    dtVmad(npos, npos, vel, dt);
   else
-    dtVset(ag.vel, 0, 0, 0);
+    dtVset(vel, 0, 0, 0);
 }
 
 float DistanceToGoal(const dtCrowdAgent& ag, float range) {
@@ -137,8 +149,16 @@ void StraightSteerDirection(const dtCrowdAgent& ag, float* dir) {
 struct NavCrowdUpdate::Parts {
   DetourPtr<dtNavMeshQuery> query;
   DetourPtr<dtProximityGrid> grid;
-  DetourPtr<dtObstacleAvoidanceQuery> avoidance;
   dtPathQueue pathQueue;
+};
+
+// One thread's scratch in a pass. Every query starts its scratch afresh, so which lane an agent
+// is worked out in never shows.
+struct NavCrowdUpdate::Lane {
+  DetourPtr<dtNavMeshQuery> query;
+  DetourPtr<dtObstacleAvoidanceQuery> avoidance;
+  NavWallFinder::Search walls;
+  std::vector<dtPolyRef> moveScratch;
 };
 
 NavCrowdUpdate::NavCrowdUpdate() = default;
@@ -150,17 +170,21 @@ bool NavCrowdUpdate::Init(dtNavMesh& mesh, int maxAgents, float maxAgentRadius) 
   auto parts = std::make_unique<Parts>();
   parts->query.reset(dtAllocNavMeshQuery());
   parts->grid.reset(dtAllocProximityGrid());
-  parts->avoidance.reset(dtAllocObstacleAvoidanceQuery());
   // The same capacities as the crowd's own: a smaller grid or queue would change who is found.
   if (!parts->query || dtStatusFailed(parts->query->init(&mesh, kMaxCommonNodes)) || !parts->grid ||
-      !parts->grid->init(maxAgents * 4, maxAgentRadius * 3) || !parts->avoidance ||
-      !parts->avoidance->init(DT_CROWDAGENT_MAX_NEIGHBOURS, 8) ||
+      !parts->grid->init(maxAgents * 4, maxAgentRadius * 3) ||
       !parts->pathQueue.init(kMaxPathResult, kMaxPathQueueNodes, &mesh)) {
     table_.Clear();
     return false;
   }
   parts_ = std::move(parts);
+  mesh_ = &mesh;
   wallFinder_.Init(table_);
+  proximity_.Init(maxAgents * 4, maxAgentRadius * 3);
+  if (!MakeLanes(1)) {
+    Reset();
+    return false;
+  }
   dtVset(placementHalfExtents_, maxAgentRadius * 2.0f, maxAgentRadius * 1.5f,
          maxAgentRadius * 2.0f);
   const auto count = static_cast<std::size_t>(maxAgents);
@@ -169,8 +193,30 @@ bool NavCrowdUpdate::Init(dtNavMesh& mesh, int maxAgents, float maxAgentRadius) 
   walls_.assign(count, NavWalls{});
   joinFilter_.assign(count, kUntrusted);
   agents_.assign(count, nullptr);
+  near_.assign(count, Near{});
+  requests_.assign(count, 0);
+  motion_.assign(count, Motion{});
+  for (std::vector<Point>& round : rounds_) round.assign(count, Point{});
+  neighbourSlots_.assign(count * DT_CROWDAGENT_MAX_NEIGHBOURS, 0);
   pathResult_.assign(kMaxPathResult, 0);
   moveScratch_.assign(kMaxPathResult, 0);
+  return true;
+}
+
+bool NavCrowdUpdate::MakeLanes(int count) {
+  if (static_cast<int>(lanes_.size()) >= count) return true;
+  while (static_cast<int>(lanes_.size()) < count) {
+    auto lane = std::make_unique<Lane>();
+    lane->query.reset(dtAllocNavMeshQuery());
+    lane->avoidance.reset(dtAllocObstacleAvoidanceQuery());
+    if (!lane->query || dtStatusFailed(lane->query->init(mesh_, kMaxCommonNodes)) ||
+        !lane->avoidance || !lane->avoidance->init(DT_CROWDAGENT_MAX_NEIGHBOURS, 8))
+      return false;
+    wallFinder_.InitSearch(lane->walls);
+    lane->moveScratch.assign(kMaxPathResult, 0);
+    lanes_.push_back(std::move(lane));
+  }
+  laneOwners_ = std::make_unique<std::atomic<std::thread::id>[]>(lanes_.size());
   return true;
 }
 
@@ -190,6 +236,9 @@ void NavCrowdUpdate::ResetWalls(int idx) {
 
 void NavCrowdUpdate::Reset() {
   parts_.reset();
+  lanes_.clear();
+  laneOwners_.reset();
+  mesh_ = nullptr;
   wallFinder_.Clear();
   table_.Clear();
   members_.clear();
@@ -209,72 +258,149 @@ bool NavCrowdUpdate::Trusted(const dtCrowdAgent& ag, int idx) {
   return joined != kUntrusted;
 }
 
-void NavCrowdUpdate::CheckPathValidity(dtCrowd& crowd, int n, float dt) {
-  dtNavMeshQuery& query = *parts_->query;
-  for (int k = 0; k < n; ++k) {
-    dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
-    if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
-    ag.targetReplanTime += dt;
-    bool replan = false;
-    const int idx = members_[static_cast<std::size_t>(k)];
-    NavWalls& walls = walls_[static_cast<std::size_t>(idx)];
-    const bool trusted = Trusted(ag, idx);
-    const dtQueryFilter* filter = crowd.getFilter(ag.params.queryFilterType);
+// The first range a thread runs in a pass claims the next lane; its later ranges find it again.
+NavCrowdUpdate::Lane& NavCrowdUpdate::LaneOfThisThread() {
+  const std::thread::id self = std::this_thread::get_id();
+  const int claimed = claimed_.load(std::memory_order_acquire);
+  for (int i = 0; i < claimed; ++i)
+    if (laneOwners_[static_cast<std::size_t>(i)].load(std::memory_order_relaxed) == self)
+      return *lanes_[static_cast<std::size_t>(i)];
+  const int mine = claimed_.fetch_add(1, std::memory_order_acq_rel);
+  laneOwners_[static_cast<std::size_t>(mine)].store(self, std::memory_order_relaxed);
+  return *lanes_[static_cast<std::size_t>(mine)];
+}
 
-    float agentPos[3];
-    dtPolyRef agentRef = ag.corridor.getFirstPoly();
-    dtVcopy(agentPos, ag.npos);
-    if (!trusted && !query.isValidPolyRef(agentRef, filter)) {
-      // Off the filter now: back onto the nearest polygon it may walk.
-      float nearest[3];
-      dtVcopy(nearest, agentPos);
-      agentRef = 0;
-      query.findNearestPoly(ag.npos, placementHalfExtents_, filter, &agentRef, nearest);
-      dtVcopy(agentPos, nearest);
-      if (!agentRef) {
-        ag.corridor.reset(0, agentPos);
-        ag.partial = false;
-        walls.Reset();
-        ag.state = DT_CROWDAGENT_STATE_INVALID;
-        continue;
-      }
-      ag.corridor.fixPathStart(agentRef, agentPos);
+template <class Body>
+void NavCrowdUpdate::Pass(WorkerPool& workers, int n, int share, Body&& body) {
+  if (n <= 0) return;
+  const int threads = workers.threads();
+  if (threads <= 1 || n < share) {
+    for (int k = 0; k < n; ++k) body(k, *lanes_[0]);
+    return;
+  }
+  claimed_.store(0, std::memory_order_relaxed);
+  for (std::size_t i = 0; i < lanes_.size(); ++i)
+    laneOwners_[i].store(std::thread::id(), std::memory_order_relaxed);
+  const auto grain =
+      static_cast<std::size_t>((n + threads * kRangesPerThread - 1) / (threads * kRangesPerThread));
+  workers.ForRanges(static_cast<std::size_t>(n), grain, [&](std::size_t b, std::size_t e) {
+    Lane& lane = LaneOfThisThread();
+    for (auto k = b; k < e; ++k) body(static_cast<int>(k), lane);
+  });
+}
+
+void NavCrowdUpdate::CheckPathValidity(dtCrowd& crowd, int k, float dt, Lane& lane) {
+  dtNavMeshQuery& query = *lane.query;
+  dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
+  if (ag.state != DT_CROWDAGENT_STATE_WALKING) return;
+  ag.targetReplanTime += dt;
+  bool replan = false;
+  const int idx = members_[static_cast<std::size_t>(k)];
+  NavWalls& walls = walls_[static_cast<std::size_t>(idx)];
+  const bool trusted = Trusted(ag, idx);
+  const dtQueryFilter* filter = crowd.getFilter(ag.params.queryFilterType);
+
+  float agentPos[3];
+  dtPolyRef agentRef = ag.corridor.getFirstPoly();
+  dtVcopy(agentPos, ag.npos);
+  if (!trusted && !query.isValidPolyRef(agentRef, filter)) {
+    // Off the filter now: back onto the nearest polygon it may walk.
+    float nearest[3];
+    dtVcopy(nearest, agentPos);
+    agentRef = 0;
+    query.findNearestPoly(ag.npos, placementHalfExtents_, filter, &agentRef, nearest);
+    dtVcopy(agentPos, nearest);
+    if (!agentRef) {
+      ag.corridor.reset(0, agentPos);
+      ag.partial = false;
       walls.Reset();
-      dtVcopy(ag.npos, agentPos);
+      ag.state = DT_CROWDAGENT_STATE_INVALID;
+      return;
+    }
+    ag.corridor.fixPathStart(agentRef, agentPos);
+    walls.Reset();
+    dtVcopy(ag.npos, agentPos);
+    replan = true;
+  }
+
+  if (!Moving(ag)) return;
+
+  if (ag.targetState != DT_CROWDAGENT_TARGET_FAILED) {
+    if (!trusted && !query.isValidPolyRef(ag.targetRef, filter)) {
+      float nearest[3];
+      dtVcopy(nearest, ag.targetPos);
+      ag.targetRef = 0;
+      query.findNearestPoly(ag.targetPos, placementHalfExtents_, filter, &ag.targetRef, nearest);
+      dtVcopy(ag.targetPos, nearest);
       replan = true;
     }
-
-    if (!Moving(ag)) continue;
-
-    if (ag.targetState != DT_CROWDAGENT_TARGET_FAILED) {
-      if (!trusted && !query.isValidPolyRef(ag.targetRef, filter)) {
-        float nearest[3];
-        dtVcopy(nearest, ag.targetPos);
-        ag.targetRef = 0;
-        query.findNearestPoly(ag.targetPos, placementHalfExtents_, filter, &ag.targetRef, nearest);
-        dtVcopy(ag.targetPos, nearest);
-        replan = true;
-      }
-      if (!ag.targetRef) {
-        ag.corridor.reset(agentRef, agentPos);
-        ag.partial = false;
-        ag.targetState = DT_CROWDAGENT_TARGET_NONE;
-      }
+    if (!ag.targetRef) {
+      ag.corridor.reset(agentRef, agentPos);
+      ag.partial = false;
+      ag.targetState = DT_CROWDAGENT_TARGET_NONE;
     }
+  }
 
-    if (!trusted && !ag.corridor.isValid(kCheckLookahead, &query, filter)) replan = true;
+  if (!trusted && !ag.corridor.isValid(kCheckLookahead, &query, filter)) replan = true;
 
-    // The corridor ends short of the target: search on once the last search is a while ago.
-    if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.targetReplanTime > kTargetReplanDelay &&
-        ag.corridor.getPathCount() < kCheckLookahead && ag.corridor.getLastPoly() != ag.targetRef)
-      replan = true;
+  // The corridor ends short of the target: search on once the last search is a while ago.
+  if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.targetReplanTime > kTargetReplanDelay &&
+      ag.corridor.getPathCount() < kCheckLookahead && ag.corridor.getLastPoly() != ag.targetRef)
+    replan = true;
 
-    if (replan && ag.targetState != DT_CROWDAGENT_TARGET_NONE)
-      RequestReplan(ag, ag.targetRef, ag.targetPos);
+  if (replan && ag.targetState != DT_CROWDAGENT_TARGET_NONE)
+    RequestReplan(ag, ag.targetRef, ag.targetPos);
+}
+// The quick search towards a new goal; the full one is queued when it falls short.
+void NavCrowdUpdate::QuickSearch(dtCrowd& crowd, int k, Lane& lane) {
+  dtNavMeshQuery& query = *lane.query;
+  const int i = members_[static_cast<std::size_t>(k)];
+  dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
+  const dtQueryFilter* filter = crowd.getFilter(ag.params.queryFilterType);
+  const dtPolyRef* path = ag.corridor.getPath();
+  const int npath = ag.corridor.getPathCount();
+  constexpr int kMaxRes = 32;
+  constexpr int kMaxIter = 20;
+  float reqPos[3];
+  dtPolyRef reqPath[kMaxRes];
+  int reqPathCount = 0;
+
+  query.initSlicedFindPath(path[0], ag.targetRef, ag.npos, ag.targetPos, filter);
+  query.updateSlicedFindPath(kMaxIter, nullptr);
+  dtStatus status = 0;
+  if (ag.targetReplan)  // keep to the current path where it still leads there
+    status = query.finalizeSlicedFindPathPartial(path, npath, reqPath, &reqPathCount, kMaxRes);
+  else
+    status = query.finalizeSlicedFindPath(reqPath, &reqPathCount, kMaxRes);
+
+  if (!dtStatusFailed(status) && reqPathCount > 0) {
+    if (reqPath[reqPathCount - 1] != ag.targetRef) {
+      status = query.closestPointOnPoly(reqPath[reqPathCount - 1], ag.targetPos, reqPos, nullptr);
+      if (dtStatusFailed(status)) reqPathCount = 0;
+    } else {
+      dtVcopy(reqPos, ag.targetPos);
+    }
+  } else {
+    reqPathCount = 0;
+  }
+  if (!reqPathCount) {
+    dtVcopy(reqPos, ag.npos);
+    reqPath[0] = path[0];
+    reqPathCount = 1;
+  }
+
+  ag.corridor.setCorridor(reqPos, reqPath, reqPathCount);
+  walls_[static_cast<std::size_t>(i)].Reset();
+  ag.partial = false;
+  if (reqPath[reqPathCount - 1] == ag.targetRef) {
+    ag.targetState = DT_CROWDAGENT_TARGET_VALID;
+    ag.targetReplanTime = 0;
+  } else {
+    ag.targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE;
   }
 }
 
-void NavCrowdUpdate::UpdateMoveRequest(dtCrowd& crowd) {
+void NavCrowdUpdate::UpdateMoveRequest(dtCrowd& crowd, WorkerPool& workers) {
   dtNavMeshQuery& query = *parts_->query;
   dtPathQueue& pathQueue = parts_->pathQueue;
   constexpr int kPathMaxAgents = 8;
@@ -282,58 +408,21 @@ void NavCrowdUpdate::UpdateMoveRequest(dtCrowd& crowd) {
   int nqueue = 0;
   const int count = static_cast<int>(members_.size());
 
-  // New requests: a quick search towards the goal, the full one queued when it falls short.
+  // New requests: each agent's quick search reads only its own corridor and goal; the queue
+  // then takes the agents that fell short, in crowd order.
+  int nrequests = 0;
   for (int k = 0; k < count; ++k) {
-    const int i = members_[static_cast<std::size_t>(k)];
+    const dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
+    if (ag.state != DT_CROWDAGENT_STATE_INVALID && Moving(ag) &&
+        ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING)
+      requests_[static_cast<std::size_t>(nrequests++)] = k;
+  }
+  Pass(workers, nrequests, kShareSearches, [&](int r, Lane& lane) {
+    QuickSearch(crowd, requests_[static_cast<std::size_t>(r)], lane);
+  });
+  for (int k = 0; k < count; ++k) {
     dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
     if (ag.state == DT_CROWDAGENT_STATE_INVALID || !Moving(ag)) continue;
-    const dtQueryFilter* filter = crowd.getFilter(ag.params.queryFilterType);
-
-    if (ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING) {
-      const dtPolyRef* path = ag.corridor.getPath();
-      const int npath = ag.corridor.getPathCount();
-      constexpr int kMaxRes = 32;
-      constexpr int kMaxIter = 20;
-      float reqPos[3];
-      dtPolyRef reqPath[kMaxRes];
-      int reqPathCount = 0;
-
-      query.initSlicedFindPath(path[0], ag.targetRef, ag.npos, ag.targetPos, filter);
-      query.updateSlicedFindPath(kMaxIter, nullptr);
-      dtStatus status = 0;
-      if (ag.targetReplan)  // keep to the current path where it still leads there
-        status = query.finalizeSlicedFindPathPartial(path, npath, reqPath, &reqPathCount, kMaxRes);
-      else
-        status = query.finalizeSlicedFindPath(reqPath, &reqPathCount, kMaxRes);
-
-      if (!dtStatusFailed(status) && reqPathCount > 0) {
-        if (reqPath[reqPathCount - 1] != ag.targetRef) {
-          status =
-              query.closestPointOnPoly(reqPath[reqPathCount - 1], ag.targetPos, reqPos, nullptr);
-          if (dtStatusFailed(status)) reqPathCount = 0;
-        } else {
-          dtVcopy(reqPos, ag.targetPos);
-        }
-      } else {
-        reqPathCount = 0;
-      }
-      if (!reqPathCount) {
-        dtVcopy(reqPos, ag.npos);
-        reqPath[0] = path[0];
-        reqPathCount = 1;
-      }
-
-      ag.corridor.setCorridor(reqPos, reqPath, reqPathCount);
-      walls_[static_cast<std::size_t>(i)].Reset();
-      ag.partial = false;
-      if (reqPath[reqPathCount - 1] == ag.targetRef) {
-        ag.targetState = DT_CROWDAGENT_TARGET_VALID;
-        ag.targetReplanTime = 0;
-      } else {
-        ag.targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE;
-      }
-    }
-
     if (ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE)
       nqueue = AddToQueue(&ag, ag.targetReplanTime, ReplanTime, queue, nqueue, kPathMaxAgents);
   }
@@ -434,24 +523,51 @@ void NavCrowdUpdate::UpdateTopologyOptimization(dtCrowd& crowd, int n, float dt)
   }
 }
 
+void NavCrowdUpdate::BuildGrid(int n) {
+  proximity_.Clear();
+  detourGrid_ = false;
+  for (int k = 0; k < n; ++k) {
+    const dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
+    const float* p = ag.npos;
+    const float r = ag.params.radius;
+    Near& near = near_[static_cast<std::size_t>(k)];
+    dtVcopy(near.pos, p);
+    near.height = ag.params.height;
+    near.radius = r;
+    if (!proximity_.Add(static_cast<unsigned short>(k), p[0] - r, p[2] - r, p[0] + r, p[2] + r))
+      detourGrid_ = true;
+  }
+  if (!detourGrid_) return;
+  dtProximityGrid& grid = *parts_->grid;
+  grid.clear();
+  for (int k = 0; k < n; ++k) {
+    const float* p = agents_[static_cast<std::size_t>(k)]->npos;
+    const float r = agents_[static_cast<std::size_t>(k)]->params.radius;
+    grid.addItem(static_cast<unsigned short>(k), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
+  }
+}
+
 // The nearest agents within the query range, by squared distance, as positions in agents_.
-int NavCrowdUpdate::Neighbours(const dtCrowdAgent& self, dtCrowdNeighbour* result) const {
-  constexpr int kMaxNeis = 32;
-  unsigned short ids[kMaxNeis];
+int NavCrowdUpdate::Neighbours(int k, const dtCrowdAgent& self, dtCrowdNeighbour* result) const {
+  unsigned short ids[kMaxProximityIds];
   const float* pos = self.npos;
   const float range = self.params.collisionQueryRange;
-  const int nids = parts_->grid->queryItems(pos[0] - range, pos[2] - range, pos[0] + range,
-                                            pos[2] + range, ids, kMaxNeis);
+  const int nids = detourGrid_
+                       ? parts_->grid->queryItems(pos[0] - range, pos[2] - range, pos[0] + range,
+                                                  pos[2] + range, ids, kMaxProximityIds)
+                       : proximity_.Query(pos[0] - range, pos[2] - range, pos[0] + range,
+                                          pos[2] + range, ids, kMaxProximityIds);
+  const float rangeSqr = dtSqr(range);
   int n = 0;
   for (int i = 0; i < nids; ++i) {
-    const dtCrowdAgent* ag = agents_[ids[i]];
-    if (ag == &self) continue;
+    if (ids[i] == k) continue;
+    const Near& other = near_[ids[i]];
     float diff[3];
-    dtVsub(diff, pos, ag->npos);
-    if (dtMathFabsf(diff[1]) >= (self.params.height + ag->params.height) / 2.0f) continue;
+    dtVsub(diff, pos, other.pos);
+    if (dtMathFabsf(diff[1]) >= (self.params.height + other.height) / 2.0f) continue;
     diff[1] = 0;
     const float distSqr = dtVlenSqr(diff);
-    if (distSqr > dtSqr(range)) continue;
+    if (distSqr > rangeSqr) continue;
     n = AddNeighbour(ids[i], distSqr, result, n, DT_CROWDAGENT_MAX_NEIGHBOURS);
   }
   return n;
@@ -466,123 +582,96 @@ void NavCrowdUpdate::MoveAgent(dtCrowdAgent& ag, const float* pos, dtNavMeshQuer
   dtVcopy(ag.npos, ag.corridor.getPos());
 }
 
-void NavCrowdUpdate::Update(dtCrowd& crowd, float dt) {
-  if (!parts_) {
-    crowd.update(dt, nullptr);
-    return;
-  }
-  dtNavMeshQuery& query = *parts_->query;
-  dtProximityGrid& grid = *parts_->grid;
-  dtObstacleAvoidanceQuery& avoidance = *parts_->avoidance;
+void NavCrowdUpdate::Steer(dtCrowd& crowd, int k, Lane& lane) {
+  dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
+  if (ag.state != DT_CROWDAGENT_STATE_WALKING) return;
+  const dtQueryFilter* filter = crowd.getFilter(ag.params.queryFilterType);
 
-  // The members in crowd order, as Detour lists its active agents.
-  const int n = static_cast<int>(members_.size());
-  for (int k = 0; k < n; ++k)
-    agents_[static_cast<std::size_t>(k)] =
-        crowd.getEditableAgent(members_[static_cast<std::size_t>(k)]);
-  const auto agent = [&](int k) -> dtCrowdAgent& { return *agents_[static_cast<std::size_t>(k)]; };
-
-  CheckPathValidity(crowd, n, dt);
-  UpdateMoveRequest(crowd);
-  UpdateTopologyOptimization(crowd, n, dt);
-
-  grid.clear();
-  for (int k = 0; k < n; ++k) {
-    const float* p = agent(k).npos;
-    const float r = agent(k).params.radius;
-    grid.addItem(static_cast<unsigned short>(k), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
-  }
-
-  // Walls and neighbours near each agent.
-  for (int k = 0; k < n; ++k) {
-    dtCrowdAgent& ag = agent(k);
-    if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
-    const dtQueryFilter* filter = crowd.getFilter(ag.params.queryFilterType);
-    const int idx = members_[static_cast<std::size_t>(k)];
-    NavWalls& walls = walls_[static_cast<std::size_t>(idx)];
-    // The walls are gathered again once the agent has gone a quarter of its range.
-    const float updateThr = ag.params.collisionQueryRange * 0.25f;
-    if (dtVdist2DSqr(ag.npos, walls.center) > dtSqr(updateThr) ||
-        (!Trusted(ag, idx) && !NavWallFinder::Valid(walls, query, filter)))
-      wallFinder_.Update(walls, ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange,
-                         *filter);
-    ag.nneis = Neighbours(ag, ag.neis);
-    for (int j = 0; j < ag.nneis; ++j)
-      ag.neis[j].idx = members_[static_cast<std::size_t>(ag.neis[j].idx)];
+  // Walls and neighbours near the agent. The walls are gathered again once the agent has gone
+  // a quarter of its range.
+  const int idx = members_[static_cast<std::size_t>(k)];
+  NavWalls& walls = walls_[static_cast<std::size_t>(idx)];
+  const float updateThr = ag.params.collisionQueryRange * 0.25f;
+  if (dtVdist2DSqr(ag.npos, walls.center) > dtSqr(updateThr) ||
+      (!Trusted(ag, idx) && !NavWallFinder::Valid(walls, *lane.query, filter)))
+    wallFinder_.Update(lane.walls, walls, ag.corridor.getFirstPoly(), ag.npos,
+                       ag.params.collisionQueryRange, *filter);
+  ag.nneis = Neighbours(k, ag, ag.neis);
+  int* slots = &neighbourSlots_[static_cast<std::size_t>(k) * DT_CROWDAGENT_MAX_NEIGHBOURS];
+  for (int j = 0; j < ag.nneis; ++j) {
+    slots[j] = ag.neis[j].idx;
+    ag.neis[j].idx = members_[static_cast<std::size_t>(ag.neis[j].idx)];
   }
 
   // The corners to steer to.
-  for (int k = 0; k < n; ++k) {
-    dtCrowdAgent& ag = agent(k);
-    if (ag.state != DT_CROWDAGENT_STATE_WALKING || !Moving(ag)) continue;
-    ag.ncorners = FindCorners(table_, ag.corridor, query, ag.cornerVerts, ag.cornerFlags,
+  if (Moving(ag)) {
+    ag.ncorners = FindCorners(table_, ag.corridor, *lane.query, ag.cornerVerts, ag.cornerFlags,
                               ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS);
     if ((ag.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag.ncorners > 0) {
       const float* target = &ag.cornerVerts[dtMin(1, ag.ncorners - 1) * 3];
-      ag.corridor.optimizePathVisibility(target, ag.params.pathOptimizationRange, &query,
-                                         crowd.getFilter(ag.params.queryFilterType));
+      ag.corridor.optimizePathVisibility(target, ag.params.pathOptimizationRange, lane.query.get(),
+                                         filter);
     }
   }
 
-  // Steering: the wanted velocity, then pushed apart from the neighbours.
-  for (int k = 0; k < n; ++k) {
-    dtCrowdAgent& ag = agent(k);
-    if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
-    if (ag.targetState == DT_CROWDAGENT_TARGET_NONE) continue;
-    float dvel[3] = {0, 0, 0};
-    if (ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
-      dtVcopy(dvel, ag.targetPos);
-      ag.desiredSpeed = dtVlen(ag.targetPos);
-    } else {
-      if (ag.params.updateFlags & DT_CROWD_ANTICIPATE_TURNS)
-        SmoothSteerDirection(ag, dvel);
-      else
-        StraightSteerDirection(ag, dvel);
-      // Slows down over the last two radii of the path.
-      const float slowDownRadius = ag.params.radius * 2;
-      const float speedScale = DistanceToGoal(ag, slowDownRadius) / slowDownRadius;
-      ag.desiredSpeed = ag.params.maxSpeed;
-      dtVscale(dvel, dvel, ag.desiredSpeed * speedScale);
-    }
-
-    if (ag.params.updateFlags & DT_CROWD_SEPARATION) {
-      const float separationDist = ag.params.collisionQueryRange;
-      const float invSeparationDist = 1.0f / separationDist;
-      const float separationWeight = ag.params.separationWeight;
-      float w = 0;
-      float disp[3] = {0, 0, 0};
-      for (int j = 0; j < ag.nneis; ++j) {
-        const dtCrowdAgent& nei = *crowd.getAgent(ag.neis[j].idx);
-        float diff[3];
-        dtVsub(diff, ag.npos, nei.npos);
-        diff[1] = 0;
-        const float distSqr = dtVlenSqr(diff);
-        if (distSqr < 0.00001f) continue;
-        if (distSqr > dtSqr(separationDist)) continue;
-        const float dist = dtMathSqrtf(distSqr);
-        const float weight = separationWeight * (1.0f - dtSqr(dist * invSeparationDist));
-        dtVmad(disp, disp, diff, weight / dist);
-        w += 1.0f;
-      }
-      if (w > 0.0001f) {
-        dtVmad(dvel, dvel, disp, 1.0f / w);
-        // Detour scales by the squares' ratio, not its root: kept, agents walk by it.
-        const float speedSqr = dtVlenSqr(dvel);
-        const float desiredSqr = dtSqr(ag.desiredSpeed);
-        if (speedSqr > desiredSqr) dtVscale(dvel, dvel, desiredSqr / speedSqr);
-      }
-    }
-    dtVcopy(ag.dvel, dvel);
+  // The wanted velocity, then pushed apart from the neighbours.
+  if (ag.targetState == DT_CROWDAGENT_TARGET_NONE) return;
+  float dvel[3] = {0, 0, 0};
+  if (ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+    dtVcopy(dvel, ag.targetPos);
+    ag.desiredSpeed = dtVlen(ag.targetPos);
+  } else {
+    if (ag.params.updateFlags & DT_CROWD_ANTICIPATE_TURNS)
+      SmoothSteerDirection(ag, dvel);
+    else
+      StraightSteerDirection(ag, dvel);
+    // Slows down over the last two radii of the path.
+    const float slowDownRadius = ag.params.radius * 2;
+    const float speedScale = DistanceToGoal(ag, slowDownRadius) / slowDownRadius;
+    ag.desiredSpeed = ag.params.maxSpeed;
+    dtVscale(dvel, dvel, ag.desiredSpeed * speedScale);
   }
 
-  // Avoidance: the sampled velocity that keeps clear of neighbours and walls.
-  for (int k = 0; k < n; ++k) {
-    dtCrowdAgent& ag = agent(k);
-    if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
-    if (!(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
-      dtVcopy(ag.nvel, ag.dvel);
-      continue;
+  if (ag.params.updateFlags & DT_CROWD_SEPARATION) {
+    const float separationDist = ag.params.collisionQueryRange;
+    const float invSeparationDist = 1.0f / separationDist;
+    const float separationWeight = ag.params.separationWeight;
+    float w = 0;
+    float disp[3] = {0, 0, 0};
+    for (int j = 0; j < ag.nneis; ++j) {
+      float diff[3];
+      dtVsub(diff, ag.npos, near_[static_cast<std::size_t>(slots[j])].pos);
+      diff[1] = 0;
+      const float distSqr = dtVlenSqr(diff);
+      if (distSqr < 0.00001f) continue;
+      if (distSqr > dtSqr(separationDist)) continue;
+      const float dist = dtMathSqrtf(distSqr);
+      const float weight = separationWeight * (1.0f - dtSqr(dist * invSeparationDist));
+      dtVmad(disp, disp, diff, weight / dist);
+      w += 1.0f;
     }
+    if (w > 0.0001f) {
+      dtVmad(dvel, dvel, disp, 1.0f / w);
+      // Detour scales by the squares' ratio, not its root: kept, agents walk by it.
+      const float speedSqr = dtVlenSqr(dvel);
+      const float desiredSqr = dtSqr(ag.desiredSpeed);
+      if (speedSqr > desiredSqr) dtVscale(dvel, dvel, desiredSqr / speedSqr);
+    }
+  }
+  dtVcopy(ag.dvel, dvel);
+}
+
+// The sampled velocity that keeps clear of neighbours and walls, and the move it makes.
+void NavCrowdUpdate::Avoid(dtCrowd& crowd, int k, float dt, Lane& lane) {
+  const dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
+  Motion& m = motion_[static_cast<std::size_t>(k)];
+  float* pos = rounds_[0][static_cast<std::size_t>(k)].p;
+  dtVcopy(pos, ag.npos);
+  if (ag.state != DT_CROWDAGENT_STATE_WALKING) return;
+  if (!(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
+    dtVcopy(m.nvel, ag.dvel);
+  } else {
+    dtObstacleAvoidanceQuery& avoidance = *lane.avoidance;
     avoidance.reset();
     for (int j = 0; j < ag.nneis; ++j) {
       const dtCrowdAgent& nei = *crowd.getAgent(ag.neis[j].idx);
@@ -595,67 +684,105 @@ void NavCrowdUpdate::Update(dtCrowd& crowd, float dt) {
       avoidance.addSegment(s, s + 3);
     }
     avoidance.sampleVelocityAdaptive(
-        ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel,
+        ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, m.nvel,
         crowd.getObstacleAvoidanceParams(ag.params.obstacleAvoidanceType));
   }
+  dtVcopy(m.vel, ag.vel);
+  Integrate(ag, m.nvel, m.vel, pos, dt);
+}
 
+// One round of pushing overlapping agents apart: this agent's share, from where everyone stood
+// after the round before.
+void NavCrowdUpdate::Separate(int k, int round) {
+  const dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
+  const std::vector<Point>& from = rounds_[round % 2];
+  const float* pos = from[static_cast<std::size_t>(k)].p;
+  float* to = rounds_[1 - round % 2][static_cast<std::size_t>(k)].p;
+  dtVcopy(to, pos);
+  if (ag.state != DT_CROWDAGENT_STATE_WALKING) return;
+  const int idx0 = members_[static_cast<std::size_t>(k)];
+  const int* slots = &neighbourSlots_[static_cast<std::size_t>(k) * DT_CROWDAGENT_MAX_NEIGHBOURS];
+  float* disp = motion_[static_cast<std::size_t>(k)].disp;
+  dtVset(disp, 0, 0, 0);
+  float w = 0;
+  for (int j = 0; j < ag.nneis; ++j) {
+    const auto slot = static_cast<std::size_t>(slots[j]);
+    const float neiRadius = near_[slot].radius;
+    const int idx1 = ag.neis[j].idx;
+    float diff[3];
+    dtVsub(diff, pos, from[slot].p);
+    diff[1] = 0;
+    float dist = dtVlenSqr(diff);
+    if (dist > dtSqr(ag.params.radius + neiRadius)) continue;
+    dist = dtMathSqrtf(dist);
+    float pen = (ag.params.radius + neiRadius) - dist;
+    if (dist < 0.0001f) {
+      // On top of each other: part sideways, each its own way.
+      if (idx0 > idx1)
+        dtVset(diff, -ag.dvel[2], 0, ag.dvel[0]);
+      else
+        dtVset(diff, ag.dvel[2], 0, -ag.dvel[0]);
+      pen = 0.01f;
+    } else {
+      pen = (1.0f / dist) * (pen * 0.5f) * kCollisionResolveFactor;
+    }
+    dtVmad(disp, disp, diff, pen);
+    w += 1.0f;
+  }
+  if (w > 0.0001f) {
+    const float iw = 1.0f / w;
+    dtVscale(disp, disp, iw);
+  }
+  dtVadd(to, pos, disp);
+}
+
+// Onto the mesh along the corridor.
+void NavCrowdUpdate::Move(dtCrowd& crowd, int k, Lane& lane) {
+  dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
+  if (ag.state != DT_CROWDAGENT_STATE_WALKING) return;
+  const Motion& m = motion_[static_cast<std::size_t>(k)];
+  dtVcopy(ag.nvel, m.nvel);
+  dtVcopy(ag.vel, m.vel);
+  dtVcopy(ag.disp, m.disp);
+  dtVcopy(ag.npos, rounds_[kSeparationRounds % 2][static_cast<std::size_t>(k)].p);
+  MoveCorridor(table_, ag.corridor, ag.npos, *lane.query,
+               crowd.getFilter(ag.params.queryFilterType), lane.moveScratch.data(), kMaxPathResult);
+  dtVcopy(ag.npos, ag.corridor.getPos());
+  // Without a path the corridor is just the polygon underfoot.
+  if (!Moving(ag)) {
+    ag.corridor.reset(ag.corridor.getFirstPoly(), ag.npos);
+    ag.partial = false;
+  }
+}
+
+void NavCrowdUpdate::Update(dtCrowd& crowd, float dt, WorkerPool& workers) {
+  if (!parts_) {
+    crowd.update(dt, nullptr);
+    return;
+  }
+  if (!MakeLanes(workers.threads())) {  // out of memory for their scratch: on this thread
+    Update(crowd, dt, serial_);
+    return;
+  }
+
+  // The members in crowd order, as Detour lists its active agents.
+  const int n = static_cast<int>(members_.size());
   for (int k = 0; k < n; ++k)
-    if (agent(k).state == DT_CROWDAGENT_STATE_WALKING) Integrate(agent(k), dt);
+    agents_[static_cast<std::size_t>(k)] =
+        crowd.getEditableAgent(members_[static_cast<std::size_t>(k)]);
 
+  // The validity checks and the rounds of pushing apart cost less than handing them out (a
+  // microsecond or two for all the agents): they stay on this thread.
+  Pass(serial_, n, 0, [&](int k, Lane& lane) { CheckPathValidity(crowd, k, dt, lane); });
+  UpdateMoveRequest(crowd, workers);
+  UpdateTopologyOptimization(crowd, n, dt);
+  BuildGrid(n);
+  Pass(workers, n, kShareSteering, [&](int k, Lane& lane) { Steer(crowd, k, lane); });
+  Pass(workers, n, kShareSteering, [&](int k, Lane& lane) { Avoid(crowd, k, dt, lane); });
   // Overlapping agents are pushed apart, over a few rounds.
-  for (int iter = 0; iter < 4; ++iter) {
-    for (int k = 0; k < n; ++k) {
-      dtCrowdAgent& ag = agent(k);
-      const int idx0 = members_[static_cast<std::size_t>(k)];
-      if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
-      dtVset(ag.disp, 0, 0, 0);
-      float w = 0;
-      for (int j = 0; j < ag.nneis; ++j) {
-        const dtCrowdAgent& nei = *crowd.getAgent(ag.neis[j].idx);
-        const int idx1 = ag.neis[j].idx;
-        float diff[3];
-        dtVsub(diff, ag.npos, nei.npos);
-        diff[1] = 0;
-        float dist = dtVlenSqr(diff);
-        if (dist > dtSqr(ag.params.radius + nei.params.radius)) continue;
-        dist = dtMathSqrtf(dist);
-        float pen = (ag.params.radius + nei.params.radius) - dist;
-        if (dist < 0.0001f) {
-          // On top of each other: part sideways, each its own way.
-          if (idx0 > idx1)
-            dtVset(diff, -ag.dvel[2], 0, ag.dvel[0]);
-          else
-            dtVset(diff, ag.dvel[2], 0, -ag.dvel[0]);
-          pen = 0.01f;
-        } else {
-          pen = (1.0f / dist) * (pen * 0.5f) * kCollisionResolveFactor;
-        }
-        dtVmad(ag.disp, ag.disp, diff, pen);
-        w += 1.0f;
-      }
-      if (w > 0.0001f) {
-        const float iw = 1.0f / w;
-        dtVscale(ag.disp, ag.disp, iw);
-      }
-    }
-    for (int k = 0; k < n; ++k) {
-      dtCrowdAgent& ag = agent(k);
-      if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
-      dtVadd(ag.npos, ag.npos, ag.disp);
-    }
-  }
-
-  // Onto the mesh along the corridor.
-  for (int k = 0; k < n; ++k) {
-    dtCrowdAgent& ag = agent(k);
-    if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
-    MoveAgent(ag, ag.npos, query, crowd.getFilter(ag.params.queryFilterType));
-    // Without a path the corridor is just the polygon underfoot.
-    if (!Moving(ag)) {
-      ag.corridor.reset(ag.corridor.getFirstPoly(), ag.npos);
-      ag.partial = false;
-    }
-  }
+  for (int round = 0; round < kSeparationRounds; ++round)
+    Pass(serial_, n, 0, [&](int k, Lane&) { Separate(k, round); });
+  Pass(workers, n, kShareMoves, [&](int k, Lane& lane) { Move(crowd, k, lane); });
 }
 
 }  // namespace lc

@@ -11,11 +11,21 @@
 //   than by Detour's general searches. The walls are kept here: the agents' own `boundary` is
 //   not used while this steps the crowd.
 // Meshes the table does not cover (several tiles, off-mesh links) are stepped by Detour.
+//
+// The stages whose work for one agent reads only what the stages before left (walls and
+// neighbours, corners, steering, avoidance, moves) run over a WorkerPool, each agent writing only
+// its own state; the path queue and the topology pass, which pick agents in crowd order, stay on
+// the calling thread. Each thread of a pass takes a lane of scratch of its own (a query, an
+// avoidance query, a wall search), so the agents move the same whatever the thread count.
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include "engine/core/worker_pool.h"
 #include "engine/nav/nav_detour.h"
 #include "engine/nav/nav_poly_table.h"
+#include "engine/nav/nav_proximity.h"
 #include "engine/nav/nav_walls.h"
 
 namespace lc {
@@ -36,7 +46,10 @@ class NavCrowdUpdate {
   // Drops what refers to the mesh (before the mesh goes).
   void Reset();
 
-  void Update(dtCrowd& crowd, float dt);
+  // One step on the calling thread, or spread over `workers`. The first step with more threads
+  // than any step before makes their scratch; no other step allocates.
+  void Update(dtCrowd& crowd, float dt) { Update(crowd, dt, serial_); }
+  void Update(dtCrowd& crowd, float dt, WorkerPool& workers);
   // Where dtLocalBoundary::reset would be called on an agent from outside the step.
   void ResetWalls(int idx);
   const NavWalls& walls(int idx) const { return walls_[static_cast<std::size_t>(idx)]; }
@@ -46,14 +59,60 @@ class NavCrowdUpdate {
 
  private:
   struct Parts;
+  struct Lane;
+  // What the other agents read of an agent during the passes, packed by position in agents_:
+  // a thread writing its own agents never shares a cache line with one reading them.
+  struct Near {
+    float pos[3];
+    float height;
+    float radius;
+  };
+  // An agent's move in the step, kept here until the last pass writes it back: its neighbours'
+  // avoidance reads the agent's velocity from before the move.
+  struct Motion {
+    float vel[3];
+    float nvel[3];
+    float disp[3];
+  };
+  struct Point {
+    float p[3];
+  };
 
-  void CheckPathValidity(dtCrowd& crowd, int n, float dt);
-  void UpdateMoveRequest(dtCrowd& crowd);
+  // A pass of `body(k, lane)` over the members, spread over the pool from `share` agents up.
+  template <class Body>
+  void Pass(WorkerPool& workers, int n, int share, Body&& body);
+  Lane& LaneOfThisThread();
+  bool MakeLanes(int count);
+
+  void CheckPathValidity(dtCrowd& crowd, int k, float dt, Lane& lane);
+  void UpdateMoveRequest(dtCrowd& crowd, WorkerPool& workers);
+  void QuickSearch(dtCrowd& crowd, int k, Lane& lane);
   void UpdateTopologyOptimization(dtCrowd& crowd, int n, float dt);
-  int Neighbours(const dtCrowdAgent& self, dtCrowdNeighbour* result) const;
+  void BuildGrid(int n);
+  // Walls and neighbours, corners and the wanted velocity of one agent.
+  void Steer(dtCrowd& crowd, int k, Lane& lane);
+  void Avoid(dtCrowd& crowd, int k, float dt, Lane& lane);
+  void Separate(int k, int round);
+  void Move(dtCrowd& crowd, int k, Lane& lane);
+  int Neighbours(int k, const dtCrowdAgent& self, dtCrowdNeighbour* result) const;
   bool Trusted(const dtCrowdAgent& ag, int idx);
 
+  WorkerPool serial_{1};
   std::unique_ptr<Parts> parts_;
+  dtNavMesh* mesh_ = nullptr;
+  std::vector<std::unique_ptr<Lane>> lanes_;
+  // This pass's claims of lanes: the thread holding each of the first `claimed_`.
+  std::unique_ptr<std::atomic<std::thread::id>[]> laneOwners_;
+  std::atomic<int> claimed_{0};
+  NavProximityGrid proximity_;
+  bool detourGrid_ = false;  // this step's agents lie beyond the grid's reach: Detour's grid
+  std::vector<Near> near_;
+  std::vector<int> requests_;  // positions of the agents asking for a path this step
+  std::vector<Motion> motion_;
+  // Where each agent stands between the rounds of pushing apart: a round reads one and writes
+  // the other, so no thread writes what another reads.
+  std::vector<Point> rounds_[2];
+  std::vector<int> neighbourSlots_;  // by position: its neighbours' positions in agents_
   NavPolyTable table_;
   NavWallFinder wallFinder_;
   std::vector<NavWalls> walls_;            // by crowd index
@@ -61,7 +120,7 @@ class NavCrowdUpdate {
   std::vector<unsigned char> joinFilter_;  // by crowd index: the query filter it joined with
   std::vector<dtCrowdAgent*> agents_;      // this step's members, in the order of members_
   std::vector<dtPolyRef> pathResult_;
-  std::vector<dtPolyRef> moveScratch_;
+  std::vector<dtPolyRef> moveScratch_;  // MoveAgent's, between steps
   float placementHalfExtents_[3] = {0, 0, 0};
 };
 

@@ -43,6 +43,14 @@ bool BuildNavMeshData(const std::vector<Vec3>& vertices, const std::vector<int>&
                       const NavBakeSettings& settings, unsigned char*& data, int& dataSize,
                       NavBakeResult& result);
 
+// An agent's turn in a crowd step: its rotation before, then after, and whether it is set.
+struct NavCrowdTurn {
+  NavMeshAgent* agent = nullptr;
+  Quat rotation;
+  Vec3 velocity;
+  bool changed = false;
+};
+
 struct NavMeshWorld::Impl {
   Impl();
   ~Impl();
@@ -52,6 +60,7 @@ struct NavMeshWorld::Impl {
   DetourPtr<dtCrowd> crowd;
   std::vector<NavMeshAgent*> enabled;  // enabled agents, in creation order
   std::vector<NavMeshAgent*> slots;    // crowd index -> agent
+  std::vector<NavCrowdTurn> turns;     // one per crowd slot: the step's scratch
   // Crowd query filter 0 walks every area; the others serve agents with an area mask.
   std::array<int, DT_CROWD_MAX_QUERY_FILTER_TYPE> filterMasks{};
   int filterCount = 1;

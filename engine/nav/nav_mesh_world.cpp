@@ -89,6 +89,7 @@ NavBakeResult NavMeshWorld::Bake(const std::vector<Vec3>& vertices,
   if (!w.update->Init(*w.mesh, settings.crowd.maxAgents, settings.crowd.maxAgentRadius))
     log::Info("navigation: the crowd on this mesh is stepped by Detour");
   w.slots.assign(static_cast<std::size_t>(settings.crowd.maxAgents), nullptr);
+  w.turns.assign(static_cast<std::size_t>(settings.crowd.maxAgents), NavCrowdTurn{});
   w.filterCount = 1;
   w.loggedFull = false;
   for (NavMeshAgent* a : w.enabled) NavCrowd::Join(w, *a);

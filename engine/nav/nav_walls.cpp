@@ -23,55 +23,69 @@ void NavWalls::Reset() {
 
 void NavWallFinder::Init(const NavPolyTable& table) {
   table_ = &table;
+  InitSearch(own_);
   const auto n = static_cast<std::size_t>(table.polyCount());
-  stamp_.assign(n, 0);
-  closed_.assign(n, 0);
-  search_ = 0;
-  overlap_.assign(table.polyCount() <= kMaxRememberedPolys ? n * n : 0, 0);
+  overlap_.reset();
+  if (table.polyCount() <= kMaxRememberedPolys)
+    overlap_ = std::make_unique<std::atomic<unsigned char>[]>(n * n);  // all 0
+}
+
+void NavWallFinder::InitSearch(Search& search) const {
+  const auto n = table_ ? static_cast<std::size_t>(table_->polyCount()) : 0;
+  search.stamp.assign(n, 0);
+  search.closed.assign(n, 0);
+  search.search = 0;
 }
 
 void NavWallFinder::Clear() {
   table_ = nullptr;
-  stamp_.clear();
-  closed_.clear();
-  overlap_.clear();
+  own_ = Search{};
+  overlap_.reset();
 }
 
-bool NavWallFinder::Overlap(int a, int b) {
+bool NavWallFinder::Overlap(int a, int b) const {
   const NavPolyTable& t = *table_;
   const auto test = [&] {
     return dtOverlapPolyPoly2D(t.Verts(t.At(a)), t.At(a).vertCount, t.Verts(t.At(b)),
                                t.At(b).vertCount);
   };
-  if (overlap_.empty()) return test();
-  unsigned char& known =
+  if (!overlap_) return test();
+  std::atomic<unsigned char>& known =
       overlap_[static_cast<std::size_t>(a) * static_cast<std::size_t>(t.polyCount()) +
                static_cast<std::size_t>(b)];
-  if (!known) known = test() ? 2 : 1;
-  return known == 2;
+  unsigned char k = known.load(std::memory_order_relaxed);
+  if (!k) {
+    k = test() ? 2 : 1;
+    known.store(k, std::memory_order_relaxed);
+  }
+  return k == 2;
 }
 
 // Detour's findLocalNeighbourhood: breadth first from `start` through edges within `radius`,
 // keeping the polygons that do not overlap one found before (on a level above another, only
 // the near one counts).
-int NavWallFinder::Neighbourhood(dtPolyRef start, const float* center, float radius,
-                                 const dtQueryFilter& filter, dtPolyRef* result, int maxResult) {
+int NavWallFinder::Neighbourhood(Search& search, dtPolyRef start, const float* center, float radius,
+                                 const dtQueryFilter& filter, dtPolyRef* result,
+                                 int maxResult) const {
   const NavPolyTable& t = *table_;
   const NavPolyTable::Poly* startPoly = t.Lookup(start);
   if (!startPoly || !dtVisfinite(center) || radius < 0 || !std::isfinite(radius) || maxResult < 0)
     return 0;
-  if (++search_ == 0) {  // the stamps wrapped: start them over
-    std::fill(stamp_.begin(), stamp_.end(), 0u);
-    search_ = 1;
+  std::vector<unsigned int>& stamp = search.stamp;
+  std::vector<unsigned char>& closed = search.closed;
+  if (++search.search == 0) {  // the stamps wrapped: start them over
+    std::fill(stamp.begin(), stamp.end(), 0u);
+    search.search = 1;
   }
+  const unsigned int self = search.search;
   int nodes = 0;
   const auto meet = [&](int index) {  // Detour's node pool: false once it is full
     const auto i = static_cast<std::size_t>(index);
-    if (stamp_[i] == search_) return true;
+    if (stamp[i] == self) return true;
     if (nodes >= kTinyNodes) return false;
     ++nodes;
-    stamp_[i] = search_;
-    closed_[i] = 0;
+    stamp[i] = self;
+    closed[i] = 0;
     return true;
   };
 
@@ -79,7 +93,7 @@ int NavWallFinder::Neighbourhood(dtPolyRef start, const float* center, float rad
   int head = 0, count = 0;
   const int startIndex = t.Index(*startPoly);
   meet(startIndex);
-  closed_[static_cast<std::size_t>(startIndex)] = 1;
+  closed[static_cast<std::size_t>(startIndex)] = 1;
   queue[0] = startIndex;
   count = 1;
   const float radiusSqr = dtSqr(radius);
@@ -98,13 +112,13 @@ int NavWallFinder::Neighbourhood(dtPolyRef start, const float* center, float rad
       const NavPolyTable::Poly* nei = t.Lookup(ref);
       if (!nei) continue;
       const int neiIndex = t.Index(*nei);
-      if (!meet(neiIndex) || closed_[static_cast<std::size_t>(neiIndex)]) continue;
+      if (!meet(neiIndex) || closed[static_cast<std::size_t>(neiIndex)]) continue;
       if (!NavPolyTable::Passes(filter, *nei)) continue;
       // Only polygons whose edge the circle reaches.
       const NavPolyTable::Portal& portal = *t.PortalTo(curPoly, ref);
       float tseg;
       if (dtDistancePtSegSqr2D(center, portal.left, portal.right, tseg) > radiusSqr) continue;
-      closed_[static_cast<std::size_t>(neiIndex)] = 1;  // not met again, overlap or not
+      closed[static_cast<std::size_t>(neiIndex)] = 1;  // not met again, overlap or not
 
       // Detour asks whether an earlier polygon is linked to the one being expanded (not to the
       // new one) before testing it for overlap.
@@ -150,14 +164,15 @@ void NavWallFinder::AddSegment(NavWalls& walls, float dist, const float* s) cons
   if (n < NavWalls::kMaxSegments) ++n;
 }
 
-void NavWallFinder::Update(NavWalls& walls, dtPolyRef ref, const float* pos, float range,
-                           const dtQueryFilter& filter) {
+void NavWallFinder::Update(Search& search, NavWalls& walls, dtPolyRef ref, const float* pos,
+                           float range, const dtQueryFilter& filter) const {
   if (!ref) {
     walls.Reset();
     return;
   }
   dtVcopy(walls.center, pos);
-  walls.polyCount = Neighbourhood(ref, pos, range, filter, walls.polys, NavWalls::kMaxPolys);
+  walls.polyCount =
+      Neighbourhood(search, ref, pos, range, filter, walls.polys, NavWalls::kMaxPolys);
   walls.segmentCount = 0;
   const NavPolyTable& t = *table_;
   const float rangeSqr = dtSqr(range);

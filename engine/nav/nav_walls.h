@@ -5,7 +5,9 @@
 // by reference, walks its links and tests each polygon it finds against each one found before
 // for overlap; here the links are arrays and an overlap, once tested, is remembered for the
 // mesh. The walls found are Detour's, in Detour's order.
+#include <atomic>
 #include <cfloat>
+#include <memory>
 #include <vector>
 
 #include "engine/nav/nav_detour.h"
@@ -32,28 +34,43 @@ struct NavWalls {
 
 class NavWallFinder {
  public:
-  // Sizes the search's bookkeeping for the table's mesh (the one allocation).
+  // One search's bookkeeping: one per thread that searches at the same time.
+  struct Search {
+    std::vector<unsigned int> stamp;    // per polygon: the search that met it
+    std::vector<unsigned char> closed;  // per polygon: expanded or ruled out in that search
+    unsigned int search = 0;
+  };
+
+  // Sizes the overlap memory and the finder's own search for the table's mesh.
   void Init(const NavPolyTable& table);
+  // Sizes another search for the same mesh.
+  void InitSearch(Search& search) const;
   void Clear();
 
   // dtLocalBoundary::update: the walls within `range` of `pos`, searched from polygon `ref`.
+  // The finder's own search; the overload with a search of the caller's may run on several
+  // threads at once (the overlaps met are remembered for all of them).
   void Update(NavWalls& walls, dtPolyRef ref, const float* pos, float range,
-              const dtQueryFilter& filter);
+              const dtQueryFilter& filter) {
+    Update(own_, walls, ref, pos, range, filter);
+  }
+  void Update(Search& search, NavWalls& walls, dtPolyRef ref, const float* pos, float range,
+              const dtQueryFilter& filter) const;
   // dtLocalBoundary::isValid: every polygon the walls came from still passes the filter.
   static bool Valid(const NavWalls& walls, const dtNavMeshQuery& query,
                     const dtQueryFilter* filter);
 
  private:
-  int Neighbourhood(dtPolyRef start, const float* center, float radius, const dtQueryFilter& filter,
-                    dtPolyRef* result, int maxResult);
-  bool Overlap(int a, int b);
+  int Neighbourhood(Search& search, dtPolyRef start, const float* center, float radius,
+                    const dtQueryFilter& filter, dtPolyRef* result, int maxResult) const;
+  bool Overlap(int a, int b) const;
   void AddSegment(NavWalls& walls, float dist, const float* s) const;
 
   const NavPolyTable* table_ = nullptr;
-  std::vector<unsigned int> stamp_;    // per polygon: the search that met it
-  std::vector<unsigned char> closed_;  // per polygon: expanded or ruled out in that search
-  unsigned int search_ = 0;
-  std::vector<unsigned char> overlap_;  // per ordered pair: 0 not yet tested, 1 apart, 2 overlap
+  Search own_;
+  // Per ordered pair: 0 not yet tested, 1 apart, 2 overlap. Threads that test the same pair at
+  // once find the same answer, so whichever store lands last changes nothing.
+  std::unique_ptr<std::atomic<unsigned char>[]> overlap_;
 };
 
 }  // namespace lc

@@ -100,6 +100,8 @@ class GlBackend final : public RenderBackend {
         particleUp_ = -1, particleTexture_ = -1, blurScene_ = -1, blurTexel_ = -1,
         blurIntensity_ = -1;
   std::array<GpuMesh, kPrimitiveMeshCount> meshes_{};
+  // Under a software rasteriser: the coarse meshes, drawn unless a batch has per-vertex colours.
+  std::array<GpuMesh, kPrimitiveMeshCount> coarseMeshes_{};
   StreamBuffer instanceBuffer_, colorBuffer_, lineBuffer_, particleBuffer_;
   GLuint lineVao_ = 0, particleVao_ = 0, cornerVbo_ = 0, emptyVao_ = 0;
   SceneTarget target_;
@@ -109,19 +111,59 @@ class GlBackend final : public RenderBackend {
 };
 
 constexpr GLsizei kInstanceStride = sizeof(MeshInstance);
+// Point lights each pixel is shaded with under a software rasteriser. In the nightclub the
+// fifth and later nearest lights change no pixel by more than one step of 255, and each one
+// costs as much as the directional light.
+constexpr int kSoftwarePointLights = 4;
+
+// A mesh's vertices and triangles, with the per-instance attributes switched on (each batch
+// points them at its part of the instance buffer).
+GpuMesh MakeGpuMesh(const MeshData& data) {
+  GpuMesh m;
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glGenBuffers(1, &m.ebo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  m.indexCount = static_cast<GLsizei>(data.indices.size());
+  for (GLuint a = 3; a <= 11; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  return m;
+}
 
 bool GlBackend::Init(std::string& error) {
   using namespace gl::shaders;
-  if (!meshProgram_.Build("mesh", kMeshVertex, kMeshFragment, error) ||
-      !lineProgram_.Build("line", kLineVertex, kLineFragment, error) ||
-      !particleProgram_.Build("particle", kParticleVertex, kParticleFragment, error) ||
-      !blurProgram_.Build("focus blur", kFullScreenVertex, kFocusBlurFragment, error))
-    return false;
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string renderer = name ? name : "";
   software_ = renderer.find("llvmpipe") != std::string::npos ||
               renderer.find("softpipe") != std::string::npos ||
               renderer.find("Software") != std::string::npos;
+  // A software rasteriser shades every pixel on the CPU: its mesh shader leaves out what costs
+  // most and shows least (see kMeshFragment).
+  std::string meshFragment = kMeshFragment;
+  if (software_) meshFragment.insert(meshFragment.find('\n') + 1, "#define SOFTWARE_SHADING\n");
+  if (!meshProgram_.Build("mesh", kMeshVertex, meshFragment.c_str(), error) ||
+      !lineProgram_.Build("line", kLineVertex, kLineFragment, error) ||
+      !particleProgram_.Build("particle", kParticleVertex, kParticleFragment, error) ||
+      !blurProgram_.Build("focus blur", kFullScreenVertex, kFocusBlurFragment, error))
+    return false;
   const GLuint p = meshProgram_.id();
   mu_ = {glGetUniformLocation(p, "uViewProjection"), glGetUniformLocation(p, "uTexture"),
          glGetUniformLocation(p, "uCameraPosition"), glGetUniformLocation(p, "uAmbient"),
@@ -145,34 +187,11 @@ bool GlBackend::Init(std::string& error) {
   glGenBuffers(1, &particleBuffer_.id);
 
   for (int i = 0; i < kPrimitiveMeshCount; ++i) {
-    const MeshData& data = GetPrimitiveMesh(static_cast<PrimitiveMesh>(i));
-    GpuMesh& m = meshes_[static_cast<std::size_t>(i)];
-    glGenVertexArrays(1, &m.vao);
-    glBindVertexArray(m.vao);
-    glGenBuffers(1, &m.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-    glGenBuffers(1, &m.ebo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    m.indexCount = static_cast<GLsizei>(data.indices.size());
-    for (GLuint a = 3; a <= 11; ++a) {
-      glEnableVertexAttribArray(a);
-      glVertexAttribDivisor(a, 1);
-    }
+    const auto mesh = static_cast<PrimitiveMesh>(i);
+    meshes_[static_cast<std::size_t>(i)] = MakeGpuMesh(GetPrimitiveMesh(mesh));
+    if (software_)
+      coarseMeshes_[static_cast<std::size_t>(i)] =
+          MakeGpuMesh(GetPrimitiveMesh(mesh, MeshDetail::Coarse));
   }
 
   glGenVertexArrays(1, &lineVao_);
@@ -210,11 +229,13 @@ void GlBackend::SetRenderScale(float scale) {
 }
 
 GlBackend::~GlBackend() {
-  for (GpuMesh& m : meshes_) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ebo);
-  }
+  for (auto* set : {&meshes_, &coarseMeshes_})
+    for (GpuMesh& m : *set) {
+      if (!m.vao) continue;
+      glDeleteVertexArrays(1, &m.vao);
+      glDeleteBuffers(1, &m.vbo);
+      glDeleteBuffers(1, &m.ebo);
+    }
   for (GLuint b :
        {instanceBuffer_.id, colorBuffer_.id, lineBuffer_.id, particleBuffer_.id, cornerVbo_})
     glDeleteBuffers(1, &b);
@@ -231,7 +252,9 @@ void GlBackend::SetMeshUniforms(const CameraView& view) {
   glUniform3fv(mu_.ambient, 1, glm::value_ptr(l.ambient));
   glUniform3fv(mu_.lightDirection, 1, glm::value_ptr(l.direction));
   glUniform3fv(mu_.lightColor, 1, glm::value_ptr(l.directionalColor));
-  glUniform1i(mu_.pointCount, l.pointCount);
+  // The lights come nearest first: a software rasteriser shades with the nearest few.
+  glUniform1i(mu_.pointCount,
+              software_ ? std::min(l.pointCount, kSoftwarePointLights) : l.pointCount);
   glUniform4fv(mu_.pointPositionRange, kMaxPointLights, &l.pointPositionRange[0].x);
   glUniform3fv(mu_.pointColor, kMaxPointLights, &l.pointColor[0].x);
   glUniform2fv(mu_.fogRange, 1, glm::value_ptr(l.fogRange));
@@ -240,7 +263,9 @@ void GlBackend::SetMeshUniforms(const CameraView& view) {
 
 void GlBackend::DrawMeshBatches(const std::vector<MeshBatch>& batches) {
   for (const MeshBatch& b : batches) {
-    const GpuMesh& m = meshes_[static_cast<std::size_t>(b.mesh)];
+    const auto index = static_cast<std::size_t>(b.mesh);
+    // Per-vertex colours are numbered by the full mesh's vertices.
+    const GpuMesh& m = software_ && b.firstVertexColor < 0 ? coarseMeshes_[index] : meshes_[index];
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id);
     const std::size_t base = static_cast<std::size_t>(b.first) * sizeof(MeshInstance);

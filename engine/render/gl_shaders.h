@@ -21,8 +21,9 @@ out vec3 vPosition;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vEmission;
-out vec3 vRim;
+// The same over a whole instance: not interpolated (a software rasteriser pays for each one).
+flat out vec4 vEmission;
+flat out vec3 vRim;
 void main() {
   vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
   vPosition = world.xyz;
@@ -35,13 +36,14 @@ void main() {
 }
 )";
 
+// SOFTWARE_SHADING (defined under a software rasteriser): diffuse light only, no highlights.
 inline constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 vPosition;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vEmission;
-in vec3 vRim;
+flat in vec4 vEmission;
+flat in vec3 vRim;
 uniform sampler2D uTexture;
 uniform vec3 uCameraPosition;
 uniform vec3 uAmbient;
@@ -56,6 +58,9 @@ out vec4 fragColor;
 
 vec3 Shade(vec3 albedo, vec3 n, vec3 v, vec3 l, vec3 radiance) {
   float ndl = dot(n, l);
+#ifdef SOFTWARE
+  return radiance * albedo * max(ndl, 0.0);
+#endif
   if (ndl <= 0.0) return vec3(0.0);
   vec3 h = normalize(l + v);
   // A highlight of power 32 by squaring: pow() costs a great deal on software renderers.

@@ -8,7 +8,13 @@
 namespace lc {
 namespace {
 
-constexpr int kSegments = 24;  // around the Y axis
+// Around the Y axis, and from a pole to the equator of a sphere or a capsule's end, at each
+// level of detail. The coarse one keeps the poles, the equators and the four axis directions, so
+// both have the same bounds.
+struct Detail {
+  int segments, sphereSteps, capsuleSteps;
+};
+constexpr Detail kDetails[] = {{24, 8, 6}, {12, 4, 3}};
 
 void AddTriangle(MeshData& m, std::uint16_t a, std::uint16_t b, std::uint16_t c) {
   // Wind so that the face is counter-clockwise seen from outside. In these left-handed axes
@@ -53,19 +59,19 @@ struct Ring {
   float v;
 };
 
-void AddLathe(MeshData& m, const std::vector<Ring>& rings) {
+void AddLathe(MeshData& m, const std::vector<Ring>& rings, int segments) {
   const auto first = static_cast<std::uint16_t>(m.vertices.size());
   for (const Ring& r : rings) {
-    for (int s = 0; s <= kSegments; ++s) {
-      const float a = glm::two_pi<float>() * float(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+      const float a = glm::two_pi<float>() * float(s) / segments;
       const Vec3 dir{std::sin(a), 0, std::cos(a)};
       const Vec3 n = Normalized(dir * r.normal.x + Vec3(0, r.normal.y, 0));
-      AddVertex(m, dir * r.radius + Vec3(0, r.y, 0), n, {float(s) / kSegments, r.v});
+      AddVertex(m, dir * r.radius + Vec3(0, r.y, 0), n, {float(s) / segments, r.v});
     }
   }
-  const int stride = kSegments + 1;
+  const int stride = segments + 1;
   for (std::size_t i = 0; i + 1 < rings.size(); ++i) {
-    for (int s = 0; s < kSegments; ++s) {
+    for (int s = 0; s < segments; ++s) {
       const auto a = static_cast<std::uint16_t>(first + i * stride + s);
       const auto b = static_cast<std::uint16_t>(a + 1);
       const auto c = static_cast<std::uint16_t>(a + stride);
@@ -90,40 +96,41 @@ void AddHemisphereRings(std::vector<Ring>& rings, float radius, float centreY, b
   }
 }
 
-MeshData Sphere() {
+MeshData Sphere(const Detail& d) {
   MeshData m;
   std::vector<Ring> rings;
-  AddHemisphereRings(rings, 0.5f, 0, false, 8, 0, 0.5f);
+  AddHemisphereRings(rings, 0.5f, 0, false, d.sphereSteps, 0, 0.5f);
   rings.pop_back();  // the equator is the first ring of the upper half
-  AddHemisphereRings(rings, 0.5f, 0, true, 8, 0.5f, 1);
-  AddLathe(m, rings);
+  AddHemisphereRings(rings, 0.5f, 0, true, d.sphereSteps, 0.5f, 1);
+  AddLathe(m, rings, d.segments);
   return m;
 }
 
-MeshData Capsule() {
+MeshData Capsule(const Detail& d) {
   MeshData m;
   std::vector<Ring> rings;
-  AddHemisphereRings(rings, 0.5f, -0.5f, false, 6, 0, 0.25f);
-  AddHemisphereRings(rings, 0.5f, 0.5f, true, 6, 0.75f, 1);
-  AddLathe(m, rings);
+  AddHemisphereRings(rings, 0.5f, -0.5f, false, d.capsuleSteps, 0, 0.25f);
+  AddHemisphereRings(rings, 0.5f, 0.5f, true, d.capsuleSteps, 0.75f, 1);
+  AddLathe(m, rings, d.segments);
   return m;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(const Detail& d) {
+  const int segments = d.segments;
   MeshData m;
-  AddLathe(m, {{0.5f, -1, {1, 0}, 0}, {0.5f, 1, {1, 0}, 1}});
+  AddLathe(m, {{0.5f, -1, {1, 0}, 0}, {0.5f, 1, {1, 0}, 1}}, segments);
   for (float y : {-1.0f, 1.0f}) {
     const Vec3 n{0, y, 0};
     const auto centre = AddVertex(m, {0, y, 0}, n, {0.5f, 0.5f});
     const auto first = static_cast<std::uint16_t>(m.vertices.size());
-    for (int s = 0; s < kSegments; ++s) {
-      const float a = glm::two_pi<float>() * float(s) / kSegments;
+    for (int s = 0; s < segments; ++s) {
+      const float a = glm::two_pi<float>() * float(s) / segments;
       AddVertex(m, {0.5f * std::sin(a), y, 0.5f * std::cos(a)}, n,
                 {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
     }
-    for (int s = 0; s < kSegments; ++s)
+    for (int s = 0; s < segments; ++s)
       AddTriangle(m, centre, static_cast<std::uint16_t>(first + s),
-                  static_cast<std::uint16_t>(first + (s + 1) % kSegments));
+                  static_cast<std::uint16_t>(first + (s + 1) % segments));
   }
   return m;
 }
@@ -140,23 +147,23 @@ MeshData Quad() {
   return m;
 }
 
-MeshData Build(PrimitiveMesh which) {
+MeshData Build(PrimitiveMesh which, const Detail& d) {
   MeshData m;
   switch (which) {
     case PrimitiveMesh::Box:
       m = Box();
       break;
     case PrimitiveMesh::Sphere:
-      m = Sphere();
+      m = Sphere(d);
       break;
     case PrimitiveMesh::Capsule:
-      m = Capsule();
+      m = Capsule(d);
       break;
     case PrimitiveMesh::Plane:
       m = Plane();
       break;
     case PrimitiveMesh::Cylinder:
-      m = Cylinder();
+      m = Cylinder(d);
       break;
     case PrimitiveMesh::Quad:
       m = Quad();
@@ -169,13 +176,16 @@ MeshData Build(PrimitiveMesh which) {
 
 }  // namespace
 
-const MeshData& GetPrimitiveMesh(PrimitiveMesh mesh) {
-  static const std::array<MeshData, kPrimitiveMeshCount> meshes = [] {
-    std::array<MeshData, kPrimitiveMeshCount> all;
-    for (int i = 0; i < kPrimitiveMeshCount; ++i) all[i] = Build(static_cast<PrimitiveMesh>(i));
+const MeshData& GetPrimitiveMesh(PrimitiveMesh mesh, MeshDetail detail) {
+  using Set = std::array<MeshData, kPrimitiveMeshCount>;
+  static const std::array<Set, 2> meshes = [] {
+    std::array<Set, 2> all;
+    for (std::size_t d = 0; d < all.size(); ++d)
+      for (int i = 0; i < kPrimitiveMeshCount; ++i)
+        all[d][static_cast<std::size_t>(i)] = Build(static_cast<PrimitiveMesh>(i), kDetails[d]);
     return all;
   }();
-  return meshes[static_cast<int>(mesh)];
+  return meshes[static_cast<std::size_t>(detail)][static_cast<std::size_t>(mesh)];
 }
 
 }  // namespace lc

@@ -35,7 +35,13 @@ struct MeshData {
   BoundingBox bounds;
 };
 
+// Full: as designed. Coarse: the curved meshes with about a quarter of the triangles, the same
+// size and bounds, for a software rasteriser (each triangle costs it CPU time, and at a small
+// render scale the difference hardly shows). Vertex numbers differ between the two, so per-vertex
+// colours always go with the full one.
+enum class MeshDetail : std::uint8_t { Full, Coarse };
+
 // Built on first use and never changed afterwards.
-const MeshData& GetPrimitiveMesh(PrimitiveMesh mesh);
+const MeshData& GetPrimitiveMesh(PrimitiveMesh mesh, MeshDetail detail = MeshDetail::Full);
 
 }  // namespace lc

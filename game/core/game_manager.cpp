@@ -229,6 +229,8 @@ void GameManager::HandOutTexts() {
     texts.sfxStatus = TextBelow(panel, "SFX/SFXButton");
     texts.vibrateStatus = TextBelow(panel, "Vibrate/VibrateButton");
     texts.language = TextBelow(panel, "Language/LanguageButton");
+    texts.renderScaleStatus = TextBelow(panel, "RenderScale/RenderScaleButton");
+    texts.frameRateCapStatus = TextBelow(panel, "FrameRateCap/FrameRateCapButton");
     settings->TakePauseStatusTexts(texts);
   }
   if (auto* score = GetComponent<ResultTextTarget>()) {
@@ -270,6 +272,9 @@ void GameManager::PauseCallback() {
   isPaused = !isPaused;
   if (isPaused) {
     SetActive(PausePanel, true);
+    // Over whatever the layout holds beside it (the tutorial's lesson panels and buttons): they
+    // neither show through nor take the presses meant for the pause panel.
+    if (GameObject* panel = PausePanel.Get()) panel->transform().SetAsLastSibling();
     Time::SetTimeScale(0);
     ToggleHudItems(false);
     PlayPauseSnapshot();

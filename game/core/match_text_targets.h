@@ -11,12 +11,14 @@ class Text;
 
 // The status text of each settings row of the pause panel, found below its button.
 struct PauseStatusTexts {
-  Ref<Text> audioStatus;        // "Audio/AudioButton"
-  Ref<Text> autoMoveStatus;     // "AutoMove/AutoMoveButton"
-  Ref<Text> orientationStatus;  // "Orientation/OrientationButton"
-  Ref<Text> sfxStatus;          // "SFX/SFXButton"
-  Ref<Text> vibrateStatus;      // "Vibrate/VibrateButton"
-  Ref<Text> language;           // "Language/LanguageButton"
+  Ref<Text> audioStatus;         // "Audio/AudioButton"
+  Ref<Text> autoMoveStatus;      // "AutoMove/AutoMoveButton"
+  Ref<Text> orientationStatus;   // "Orientation/OrientationButton"
+  Ref<Text> sfxStatus;           // "SFX/SFXButton"
+  Ref<Text> vibrateStatus;       // "Vibrate/VibrateButton"
+  Ref<Text> language;            // "Language/LanguageButton"
+  Ref<Text> renderScaleStatus;   // "RenderScale/RenderScaleButton"
+  Ref<Text> frameRateCapStatus;  // "FrameRateCap/FrameRateCapButton"
 };
 
 // Implemented by the scene's settings component.

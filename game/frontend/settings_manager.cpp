@@ -13,6 +13,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/audio/audio_preferences_manager.h"
 #include "game/core/layout_settings_listener.h"
+#include "game/frontend/display_settings.h"
 #include "game/frontend/menu_helpers.h"
 #include "game/services/analytics_event.h"
 
@@ -53,6 +54,9 @@ void SettingsManager::Reflect(TypeBuilder<SettingsManager>& t) {
   t.Field("language", &SettingsManager::language, "shows the language's own name");
   t.Field("flippedHUDStatus", &SettingsManager::flippedHUDStatus, "shows the flipped-HUD state");
   t.Field("invertedHUDStatus", &SettingsManager::invertedHUDStatus, "shows the inverted-HUD state");
+  t.Field("renderScaleStatus", &SettingsManager::renderScaleStatus,
+          "shows the 3D resolution (AUTO or a percentage)");
+  t.Field("frameRateCapStatus", &SettingsManager::frameRateCapStatus, "shows the frame-rate cap");
   t.Field("audioPreferencesManager", &SettingsManager::audioPreferencesManager,
           "object with the AudioPreferencesManager hook");
   t.Method("ToggleAudio", &SettingsManager::ToggleAudio);
@@ -63,6 +67,8 @@ void SettingsManager::Reflect(TypeBuilder<SettingsManager>& t) {
   t.Method("ToggleFlippedHUD", &SettingsManager::ToggleFlippedHUD);
   t.Method("ToggleInvertedHUD", &SettingsManager::ToggleInvertedHUD);
   t.Method("ToggleLanguage", &SettingsManager::ToggleLanguage);
+  t.Method("CycleRenderScale", &SettingsManager::CycleRenderScale);
+  t.Method("CycleFrameRateCap", &SettingsManager::CycleFrameRateCap);
   t.Method("PlayMenuEffect", &SettingsManager::PlayMenuEffect);
 }
 
@@ -119,6 +125,7 @@ void SettingsManager::StartOptions() {
           "the value is mended",
           d.key, stored);
   }
+  WarnAboutStoredDisplaySettings("SettingsManager");
   currentLangIndex = StoredLanguageIndex();
 }
 
@@ -134,6 +141,8 @@ void SettingsManager::TakePauseStatusTexts(const PauseStatusTexts& texts) {
   sfxStatus = texts.sfxStatus;
   vibrateStatus = texts.vibrateStatus;
   language = texts.language;
+  renderScaleStatus = texts.renderScaleStatus;
+  frameRateCapStatus = texts.frameRateCapStatus;
   // Texts handed over after the first frame would otherwise wait for the next change.
   if (started()) RefreshLabels();
 }
@@ -149,6 +158,8 @@ void SettingsManager::RefreshLabels() {
   SetAutoMoveState();
   SetInverteHUDState();
   SetFlippedHUDState();
+  SetRenderScaleState();
+  SetFrameRateCapState();
 }
 
 void SettingsManager::SetLabel(std::string_view key, const Ref<Text>& labelText) {
@@ -187,6 +198,12 @@ void SettingsManager::SetInverteHUDState() {
 }
 void SettingsManager::SetFlippedHUDState() {
   SetLabel("FlippedHUD", flippedHUDStatus);
+}
+void SettingsManager::SetRenderScaleState() {
+  SetTextIfSet(renderScaleStatus, RenderScaleLabel(ShownRenderScale()));
+}
+void SettingsManager::SetFrameRateCapState() {
+  SetTextIfSet(frameRateCapStatus, FrameRateCapLabel(ShownFrameRateCap()));
 }
 void SettingsManager::SetOrientationState() {
   if (!orientationStatus) return;
@@ -310,6 +327,24 @@ void SettingsManager::ToggleLanguage() {
   data.Set("languageIDs", currentLangIndex);
   SendAnalyticsEvent(analyticsManager.Get(), "toggleLanguage", data);
   RefreshLabels();
+}
+
+void SettingsManager::CycleRenderScale() {
+  const float next = NextRenderScale(ShownRenderScale());
+  ChooseRenderScale(next);
+  EventParams data;
+  data.Set("renderScale", next);
+  SendAnalyticsEvent(analyticsManager.Get(), "changeRenderScale", data);
+  Finish(&SettingsManager::SetRenderScaleState);
+}
+
+void SettingsManager::CycleFrameRateCap() {
+  const int next = NextFrameRateCap(ShownFrameRateCap());
+  ChooseFrameRateCap(next);
+  EventParams data;
+  data.Set("frameRateCap", next);
+  SendAnalyticsEvent(analyticsManager.Get(), "changeFrameRateCap", data);
+  Finish(&SettingsManager::SetFrameRateCapState);
 }
 
 // ---- focus

@@ -1,10 +1,10 @@
 #pragma once
 // The player's settings: music, sound effects, vibration, auto-move, orientation, the inverted
-// and flipped HUD layouts and the language. One sits in the menu (the settings panel's buttons
-// call it) and one in the match scene (the match manager hands it the pause panel's status
-// texts). At creation it writes the first run's defaults and applies the stored mutes to the
-// "Music" and "SFX" buses; each toggle stores the new value at once, reports it as an analytics
-// event, clicks (only with effects on) and refreshes its label.
+// and flipped HUD layouts, the 3D resolution, the frame-rate cap and the language. One sits in the
+// menu (the settings panel's buttons call it) and one in the match scene (the match manager hands
+// it the pause panel's status texts). At creation it writes the first run's defaults and applies
+// the stored mutes to the "Music" and "SFX" buses; each toggle stores the new value at once,
+// reports it as an analytics event, clicks (only with effects on) and refreshes its label.
 //
 // Every on/off key stores 0 for "on" and 1 for "off". A value other than 0 and 1 (a damaged
 // save) is left as it is and logged: its toggle does nothing and its label reads "[EMPTY]"
@@ -12,7 +12,9 @@
 // outside the language list reads as the first language.
 //
 // Orientation and the two HUD flags take effect at once: the window is reshaped and every
-// LayoutSettingsListener (the match screen, the follow camera) is told.
+// LayoutSettingsListener (the match screen, the follow camera) is told. The 3D resolution and
+// the frame-rate cap cycle through a few choices (game/frontend/display_settings.h) and reach
+// the running window at once.
 #include <array>
 #include <string_view>
 
@@ -39,6 +41,8 @@ class SettingsManager : public Behaviour, public PauseStatusTextTarget {
   Ref<Text> language;  // the language's own name
   Ref<Text> flippedHUDStatus;
   Ref<Text> invertedHUDStatus;
+  Ref<Text> renderScaleStatus;
+  Ref<Text> frameRateCapStatus;
   Ref<AudioPreferencesManager> audioPreferencesManager;
 
   // ---- buttons
@@ -50,6 +54,8 @@ class SettingsManager : public Behaviour, public PauseStatusTextTarget {
   void ToggleFlippedHUD();
   void ToggleInvertedHUD();
   void ToggleLanguage();
+  void CycleRenderScale();
+  void CycleFrameRateCap();
 
   // The menu click, heard only while effects are on (the match setup's buttons use it too).
   void PlayMenuEffect();
@@ -78,6 +84,8 @@ class SettingsManager : public Behaviour, public PauseStatusTextTarget {
   void SetAutoMoveState();
   void SetInverteHUDState();
   void SetFlippedHUDState();
+  void SetRenderScaleState();
+  void SetFrameRateCapState();
   void RefreshLabels();
   // "labelEnabled" for a stored 0, "labelDisabled" for 1, the empty key ("[EMPTY]") otherwise.
   void SetLabel(std::string_view key, const Ref<Text>& labelText);

@@ -237,6 +237,37 @@ class TutorialScenario : public ScenarioFixture {
   }
 };
 
+// Paused in a lesson, the pause panel lies over the lesson's panel and the tutorial's buttons:
+// a tap where the lesson's continue button shows goes to the pause panel, and every settings row
+// takes taps.
+TEST_F(TutorialScenario, PausedTheSettingsRowsLieOverTheLessonsPanels) {
+  ASSERT_EQ(OnlyPanel(), "introPanel");
+  const Json underneath = ActivePosition("Continue");
+  ASSERT_TRUE(underneath.is_array());
+  ASSERT_EQ(Run({{"cmd", "call"},
+                 {"path", "/GameManager"},
+                 {"component", "GameManager"},
+                 {"method", "PauseCallback"}})["ok"],
+            true);
+  Step(2);
+  Tap(underneath);
+  EXPECT_EQ(OnlyPanel(), "introPanel") << "the lesson went on under the pause panel";
+  struct Row {
+    const char* button;
+    const char* key;
+    Json after;
+  };
+  for (const Row& r :
+       {Row{"AudioButton", "AudioMuted", 1}, Row{"SFXButton", "SfxMuted", 1},
+        Row{"VibrateButton", "VibrateOff", 1}, Row{"FrameRateCapButton", "FrameRateCap", 120},
+        Row{"RenderScaleButton", "RenderScale", "0.5"}}) {
+    SCOPED_TRACE(r.button);
+    TapControl(r.button);
+    EXPECT_EQ(Run({{"cmd", "get_pref"}, {"key", r.key}})["value"], r.after);
+  }
+  EXPECT_EQ(OnlyPanel(), "introPanel");  // still there for when the game resumes
+}
+
 TEST_F(TutorialScenario, ALessonAtATimeToTheEndThenBackToTheMenuWhenChosenOnItsOwn) {
   PlayThrough();
   if (HasFatalFailure()) return;

@@ -6,11 +6,13 @@
 The panel is a canvas of its own with the menu's settings component and its audio hook on its
 root, so the menu scene (tools/frontend/make_frontend.py) only places one instance of it, active,
 and names it as the menu's settings panel; the menu hides it on its first frame, after the
-settings component has applied the stored mutes and language. Its eight rows each hold a caption and a button whose text shows the setting's state;
-the back button returns to the main menu. It uses the HUD's look (tools/hud/make_hud.py).
+settings component has applied the stored mutes and language. Its rows each hold a caption and a
+button whose text shows the setting's state (the 3D resolution and the frame-rate cap cycle
+through their choices); the back button returns to the main menu. It uses the HUD's look (tools/hud/make_hud.py).
 
-One layout serves both orientations: the panel keeps its width, takes the canvas's height, and
-its rows share that height, so a landscape screen gets shorter rows rather than a cut panel.
+The panel takes the canvas's height and its rows share it. A portrait screen shows them in one
+column; a landscape screen, too short for that many rows, in two columns of a wider panel (each
+turning part carries an OrientationLayout with both placements).
 """
 
 import os
@@ -26,7 +28,7 @@ SELF = "/" + ROOT_NAME
 # The menu scene's object with the MenuManager, whose BackCallback the back button calls.
 MENU = "/MenuManager"
 
-# Row name, caption key, toggle, the settings field that shows its state.
+# Row name, caption key, toggle (or cycle), the settings field that shows its state.
 ROWS = [
     ("Audio", "labelSettingsMusic", "ToggleAudio", "audioStatus"),
     ("SFX", "labelSettingsSfx", "ToggleSfx", "sfxStatus"),
@@ -35,10 +37,16 @@ ROWS = [
     ("Orientation", "labelSettingsOrientation", "ToggleOrientation", "orientationStatus"),
     ("InvertedHUD", "labelSettingsInvertedHUD", "ToggleInvertedHUD", "invertedHUDStatus"),
     ("FlippedHUD", "labelSettingsFlippedHUD", "ToggleFlippedHUD", "flippedHUDStatus"),
+    ("RenderScale", "labelSettingsRenderScale", "CycleRenderScale", "renderScaleStatus"),
+    ("FrameRateCap", "labelSettingsFrameRateCap", "CycleFrameRateCap", "frameRateCapStatus"),
     ("Language", "labelSettingsLanguage", "ToggleLanguage", "language"),
 ]
 
 PANEL_WIDTH = 500
+LANDSCAPE_PANEL_WIDTH = 900
+LANDSCAPE_COLUMNS = 2
+COLUMN_GAP = 60
+ROW_GAP = 8
 TOP = 84      # title band
 BOTTOM = 96   # back-button band
 
@@ -52,9 +60,32 @@ def band(top_fraction, bottom_fraction, gap):
     return hud.rect((0, bottom_fraction), (0, 0), (0, -gap), anchor_max=(1, top_fraction))
 
 
-def row(i, name, key, method):
+def turning(portrait, landscape):
+    """An OrientationLayout; each placement is (anchor_min, anchor_max, centre offset, size)."""
+    (p_min, p_max, p_pos, p_size), (l_min, l_max, l_pos, l_size) = portrait, landscape
+    return {"type": "OrientationLayout",
+            "portraitAnchorMin": hud.numbers(p_min), "portraitAnchorMax": hud.numbers(p_max),
+            "portraitPosition": hud.numbers(p_pos), "portraitSize": hud.numbers(p_size),
+            "landscapeAnchorMin": hud.numbers(l_min), "landscapeAnchorMax": hud.numbers(l_max),
+            "landscapePosition": hud.numbers(l_pos), "landscapeSize": hud.numbers(l_size)}
+
+
+def row_placements(i):
+    """Row i's place in one column (portrait) and in the landscape columns, read down each."""
     n = len(ROWS)
-    top, bottom = 1 - i / n, 1 - (i + 1) / n
+    portrait = ((0, 1 - (i + 1) / n), (1, 1 - i / n), (0, 0), (0, -ROW_GAP))
+    per_column = -(-n // LANDSCAPE_COLUMNS)
+    column, j = divmod(i, per_column)
+    left, right = column / LANDSCAPE_COLUMNS, (column + 1) / LANDSCAPE_COLUMNS
+    # The outer columns reach the edges; the gap lies between columns.
+    shift = COLUMN_GAP / 2 * (column * 2 / (LANDSCAPE_COLUMNS - 1) - 1)
+    landscape = ((left, 1 - (j + 1) / per_column), (right, 1 - j / per_column), (shift, 0),
+                 (-COLUMN_GAP / 2, -ROW_GAP))
+    return portrait, landscape
+
+
+def row(i, name, key, method):
+    portrait, landscape = row_placements(i)
     # The caption fills the left part of the row, the button the right part.
     label = hud.caption("Label", key, 22, hud.rect((0, 0), (0, 0), (0, 0), anchor_max=(0.56, 1)),
                         bold=False, align="MiddleLeft", min_size=11, wrap=True)
@@ -64,7 +95,9 @@ def row(i, name, key, method):
         {"type": "Button", "onClick": calls(SELF, "SettingsManager", method)},
     ], [hud.obj("Status", [hud.rect((0, 0), (0, 0), (-16, 0), anchor_max=(1, 1)),
                            hud.text(22, bold=True, color=hud.CYAN, min_size=11)])])
-    return hud.obj(name, [band(top, bottom, 8)], [label, button])
+    (p_min, p_max, _, _) = portrait
+    return hud.obj(name, [band(p_max[1], p_min[1], ROW_GAP), turning(portrait, landscape)],
+                   [label, button])
 
 
 def settings_panel():
@@ -74,11 +107,14 @@ def settings_panel():
         manager[field] = "%s/Panel/Rows/%s/%sButton/Status" % (SELF, name, name)
     panel = hud.obj("Panel", [
         hud.rect((0.5, 0), (0, 0), (PANEL_WIDTH, -32), anchor_max=(0.5, 1)),
+        turning(((0.5, 0), (0.5, 1), (0, 0), (PANEL_WIDTH, -32)),
+                ((0.5, 0), (0.5, 1), (0, 0), (LANDSCAPE_PANEL_WIDTH, -32))),
         # Opaque: the main menu's dismissed buttons lie under it.
         hud.image(hud.PANEL[:3] + [1], raycast=True),
     ], [
         hud.caption("Title", "labelSettingsTitle", 40,
-                    hud.rect((0.5, 1), (0, -TOP / 2), (PANEL_WIDTH - 60, 56)), color=hud.ACCENT,
+                    hud.rect((0, 1), (0, -TOP / 2), (-60, 56), anchor_max=(1, 1)),
+                    color=hud.ACCENT,
                     min_size=18),
         hud.obj("Rows", [hud.rect((0, 0), (0, (BOTTOM - TOP) / 2), (-56, -(TOP + BOTTOM)),
                                   anchor_max=(1, 1))], rows),

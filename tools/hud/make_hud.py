@@ -413,6 +413,8 @@ SETTINGS_ROWS = [
     ("Vibrate", "labelSettingsVibration"),
     ("AutoMove", "labelSettingsAutoMove"),
     ("Orientation", "labelSettingsOrientation"),
+    ("RenderScale", "labelSettingsRenderScale"),
+    ("FrameRateCap", "labelSettingsFrameRateCap"),
     ("Language", "labelSettingsLanguage"),
 ]
 
@@ -420,22 +422,23 @@ SETTINGS_ROWS = [
 def pause_panel(portrait):
     children = []
     if portrait:
-        w, h = 480, 780
-        children.append(caption("Title", "labelPauseTitle", 40, rect((0.5, 1), (0, -52), (420, 60)),
+        w, h = 480, 840
+        children.append(caption("Title", "labelPauseTitle", 40, rect((0.5, 1), (0, -50), (420, 60)),
                                 color=ACCENT))
         for i, (name, key) in enumerate(SETTINGS_ROWS):
-            children.append(settings_row(name, key, 440, 60, -124 - i * 68))
+            children.append(settings_row(name, key, 440, 54, -118 - i * 60))
+        rows_end = -118 - len(SETTINGS_ROWS) * 60
         for i, (name, key, method) in enumerate(PAUSE_BUTTONS):
-            children.append(text_button(name, key, method, (0, -566 - i * 76), (300, 64),
+            children.append(text_button(name, key, method, (0, rows_end - 40 - i * 70), (300, 60),
                                         ACCENT if i == 0 else BUTTON))
     else:
-        w, h = 880, 480
-        children.append(caption("Title", "labelPauseTitle", 36, rect((0.5, 1), (0, -40), (600, 52)),
+        w, h = 880, 510
+        children.append(caption("Title", "labelPauseTitle", 36, rect((0.5, 1), (0, -38), (600, 52)),
                                 color=ACCENT))
         for i, (name, key) in enumerate(SETTINGS_ROWS):
-            children.append(settings_row(name, key, 460, 54, -104 - i * 60, x=-190))
+            children.append(settings_row(name, key, 460, 44, -96 - i * 50, x=-190))
         for i, (name, key, method) in enumerate(PAUSE_BUTTONS):
-            children.append(text_button(name, key, method, (250, -170 - i * 92), (300, 72),
+            children.append(text_button(name, key, method, (250, -180 - i * 92), (300, 72),
                                         ACCENT if i == 0 else BUTTON))
     return panel("PausePanel", w, h, children)
 

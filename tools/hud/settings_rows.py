@@ -7,13 +7,15 @@ gives each row's button its toggle. The settings component sits on the level's o
 
 SETTINGS = "/Settings"
 
-# Row name (as make_hud.py names it) and the toggle its button calls.
+# Row name (as make_hud.py names it) and the toggle (or cycle) its button calls.
 TOGGLES = {
     "Audio": "ToggleAudio",
     "SFX": "ToggleSfx",
     "Vibrate": "ToggleVibrate",
     "AutoMove": "ToggleAutoMove",
     "Orientation": "ToggleOrientation",
+    "RenderScale": "CycleRenderScale",
+    "FrameRateCap": "CycleFrameRateCap",
     "Language": "ToggleLanguage",
 }
 

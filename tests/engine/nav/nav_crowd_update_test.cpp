@@ -1,12 +1,15 @@
-// NavCrowdUpdate must move agents exactly as Detour's own crowd does: two crowds on one mesh get
-// the same agents and the same requests, one is stepped by dtCrowd::update and the other by
-// NavCrowdUpdate, and every agent must agree bit for bit after every step. Its parts (corners,
+// NavCrowdUpdate must move agents exactly as Detour's own crowd does, whatever the number of
+// threads it runs on: crowds on one mesh get the same agents and the same requests, one is
+// stepped by dtCrowd::update and the others by NavCrowdUpdate on 1, 2 and 8 threads, and every
+// agent must agree bit for bit after every step. Its parts (corners,
 // walls, corridor moves, heights) are held against Detour's own functions on cases a crowd seldom
 // makes.
 #include "engine/nav/nav_crowd_update.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -15,13 +18,14 @@
 #include "engine/nav/nav_corridor_move.h"
 #include "engine/nav/nav_detour.h"
 #include "engine/nav/nav_poly_table.h"
+#include "engine/nav/nav_proximity.h"
 #include "engine/nav/nav_walls.h"
 #include "nav_test_support.h"
 
 namespace lc::testing {
 namespace {
 
-constexpr int kTwinAgents = 64;
+constexpr int kTwinAgents = 160;
 
 // Detour's path between two random points of the floor below, their nearest points in `a` and
 // `b`: its length, 0 where a point has no polygon near or no path joins them.
@@ -155,7 +159,9 @@ class NavCrowdTwinTest : public NavWorldTest, public ::testing::WithParamInterfa
     query.reset(dtAllocNavMeshQuery());
     ASSERT_TRUE(dtStatusSucceed(query->init(mesh, 2048)));
     const TwinCase& c = GetParam();
-    for (DetourPtr<dtCrowd>* crowd : {&reference, &ours}) {
+    std::array<DetourPtr<dtCrowd>*, kSteppers + 1> crowds{&reference};
+    for (int i = 0; i < kSteppers; ++i) crowds[static_cast<std::size_t>(i) + 1] = &ours[i].crowd;
+    for (DetourPtr<dtCrowd>* crowd : crowds) {
       crowd->reset(dtAllocCrowd());
       ASSERT_TRUE((*crowd)->init(kTwinAgents, 1.0f, mesh));
       dtObstacleAvoidanceParams avoid = *(*crowd)->getObstacleAvoidanceParams(0);
@@ -165,7 +171,7 @@ class NavCrowdTwinTest : public NavWorldTest, public ::testing::WithParamInterfa
       (*crowd)->setObstacleAvoidanceParams(0, &avoid);
       (*crowd)->getEditableFilter(1)->setIncludeFlags(1);
     }
-    ASSERT_TRUE(update.Init(*mesh, kTwinAgents, 1.0f));
+    for (Stepper& o : ours) ASSERT_TRUE(o.update.Init(*mesh, kTwinAgents, 1.0f));
   }
 
   float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
@@ -199,15 +205,17 @@ class NavCrowdTwinTest : public NavWorldTest, public ::testing::WithParamInterfa
   void Add(int i, const float* at) {
     const dtCrowdAgentParams p = Params(i);
     const int a = reference->addAgent(at, &p);
-    const int b = ours->addAgent(at, &p);
-    ASSERT_EQ(a, b);
-    if (b >= 0) update.Joined(*ours, b);
+    for (Stepper& o : ours) {
+      const int b = o.crowd->addAgent(at, &p);
+      ASSERT_EQ(a, b);
+      if (b >= 0) o.update.Joined(*o.crowd, b);
+    }
   }
 
   template <class F>
   void Both(F&& f) {
     f(*reference);
-    f(*ours);
+    for (Stepper& o : ours) f(*o.crowd);
   }
 
   // What the game does to agents between steps, drawn for one agent.
@@ -227,8 +235,10 @@ class NavCrowdTwinTest : public NavWorldTest, public ::testing::WithParamInterfa
     } else if (r < 0.021f) {
       // Out of the crowd and back in: the slot is reused.
       reference->removeAgent(idx);
-      ours->removeAgent(idx);
-      update.Left(idx);
+      for (Stepper& o : ours) {
+        o.crowd->removeAgent(idx);
+        o.update.Left(idx);
+      }
       if (MeshPoint(ref, at)) Add(idx, at);
     } else if (r < 0.024f) {
       dtCrowdAgentParams p = ag.params;
@@ -252,8 +262,13 @@ class NavCrowdTwinTest : public NavWorldTest, public ::testing::WithParamInterfa
   dtNavMesh* mesh = nullptr;
   DetourPtr<dtNavMeshQuery> query;
   DetourPtr<dtCrowd> reference;  // stepped by Detour
-  DetourPtr<dtCrowd> ours;       // stepped by NavCrowdUpdate
-  NavCrowdUpdate update;
+  // Stepped by NavCrowdUpdate on 1, 2 and 8 threads.
+  static constexpr int kSteppers = 3;
+  struct Stepper {
+    DetourPtr<dtCrowd> crowd;
+    NavCrowdUpdate update;
+    WorkerPool pool;
+  } ours[kSteppers] = {{{}, {}, WorkerPool(1)}, {{}, {}, WorkerPool(2)}, {{}, {}, WorkerPool(8)}};
 };
 
 TEST_P(NavCrowdTwinTest, EveryAgentMatchesDetoursCrowdAfterEveryStep) {
@@ -274,12 +289,14 @@ TEST_P(NavCrowdTwinTest, EveryAgentMatchesDetoursCrowdAfterEveryStep) {
   for (int frame = 0; frame < c.frames; ++frame) {
     for (int i = 0; i < c.agents; ++i) Disturb(i);
     reference->update(c.dt, nullptr);
-    update.Update(*ours, c.dt);
+    for (Stepper& o : ours) o.update.Update(*o.crowd, c.dt, o.pool);
     for (int i = 0; i < c.agents; ++i) {
       const dtCrowdAgent& a = *reference->getAgent(i);
-      const std::string diff = FirstDifference(a, *ours->getAgent(i), update.walls(i));
-      ASSERT_TRUE(diff.empty()) << "agent " << i << " differs in " << diff << " after frame "
-                                << frame;
+      for (const Stepper& o : ours) {
+        const std::string diff = FirstDifference(a, *o.crowd->getAgent(i), o.update.walls(i));
+        ASSERT_TRUE(diff.empty()) << "agent " << i << " differs in " << diff << " after frame "
+                                  << frame << " on " << o.pool.threads() << " threads";
+      }
       walking += a.state == DT_CROWDAGENT_STATE_WALKING;
       withNeighbours += a.nneis > 0;
       replans += a.targetReplan;
@@ -300,7 +317,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TwinCase{"GameSettings", 40, 2400, 1 / 60.f, 5, 2, 1, false, false},
                       TwinCase{"DetourDefaults", 32, 2400, 1 / 60.f, 7, 2, 5, false, false},
                       TwinCase{"ShortcutsAndSlowFrames", 40, 1200, 1 / 20.f, 5, 2, 1, true, false},
-                      TwinCase{"FiltersChange", 40, 2400, 1 / 60.f, 5, 2, 1, false, true}),
+                      TwinCase{"FiltersChange", 40, 2400, 1 / 60.f, 5, 2, 1, false, true},
+                      // A huddle of 75: more agents in reach than a neighbour search looks at.
+                      TwinCase{"Crowded", 150, 600, 1 / 60.f, 5, 2, 1, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The corners of corridors Detour never makes in a crowd: positions off their polygon, broken
@@ -484,6 +503,65 @@ TEST_F(NavWorldTest, WallsMatchDetoursLocalBoundary) {
     full += mine.segmentCount == NavWalls::kMaxSegments;
   }
   EXPECT_GT(full, 200);
+}
+
+// The neighbour grid against Detour's: crowds packed past the ids a query may return, agents
+// wider than a cell, a pool too small for every agent-cell, boxes on cell edges and around the
+// origin (cells of negative coordinates), and agents too far out for Detour's cells.
+TEST(NavProximityGridTest, AnswersAsDetoursGrid) {
+  struct Case {
+    int agents, pool;
+    float cell, spread, maxRadius;
+  };
+  const Case cases[] = {
+      {200, 800, 3.f, 30.f, 0.5f},  // the game's: a level of scattered agents
+      {150, 600, 3.f, 2.f, 0.5f},   // a huddle: more than 32 in every query
+      {100, 400, 1.f, 6.f, 2.5f},   // agents over many cells
+      {120, 90, 1.5f, 5.f, 1.f},    // the pool runs out
+      {64, 256, 0.5f, 4.f, 0.25f},  // on the cells' edges
+  };
+  std::mt19937 rng(3);
+  const auto uniform = [&](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(rng);
+  };
+  int full = 0, queries = 0;
+  for (const Case& c : cases) {
+    DetourPtr<dtProximityGrid> theirs(dtAllocProximityGrid());
+    ASSERT_TRUE(theirs->init(c.pool, c.cell));
+    NavProximityGrid mine;
+    mine.Init(c.pool, c.cell);
+    for (int round = 0; round < 20; ++round) {
+      theirs->clear();
+      mine.Clear();
+      for (int i = 0; i < c.agents; ++i) {
+        float x = uniform(-c.spread, c.spread), z = uniform(-c.spread, c.spread);
+        if (c.cell == 0.5f) x = std::round(x * 2) / 2, z = std::round(z * 2) / 2;
+        const float r = uniform(0.05f, c.maxRadius);
+        const auto id = static_cast<unsigned short>(i * 3 + round);  // not their order
+        theirs->addItem(id, x - r, z - r, x + r, z + r);
+        ASSERT_TRUE(mine.Add(id, x - r, z - r, x + r, z + r));
+      }
+      for (int q = 0; q < 50; ++q) {
+        const float x = uniform(-c.spread, c.spread), z = uniform(-c.spread, c.spread);
+        const float r = uniform(0.1f, 4.f);
+        for (int maxIds : {6, 32}) {
+          unsigned short a[32], b[32];
+          const int na = theirs->queryItems(x - r, z - r, x + r, z + r, a, maxIds);
+          const int nb = mine.Query(x - r, z - r, x + r, z + r, b, maxIds);
+          ASSERT_EQ(na, nb) << "round " << round << ", query " << q;
+          ASSERT_EQ(0, std::memcmp(a, b, sizeof(unsigned short) * static_cast<std::size_t>(na)));
+          full += na == 32;
+          ++queries;
+        }
+      }
+    }
+  }
+  EXPECT_GT(full, queries / 10);
+  // Beyond the cells Detour can name, the caller is told to use Detour's grid.
+  NavProximityGrid grid;
+  grid.Init(8, 1.f);
+  EXPECT_FALSE(grid.Add(0, 40000.f, 0.f, 40001.f, 1.f));
+  EXPECT_FALSE(grid.Add(1, 0.f, -40001.f, 1.f, -40000.f));
 }
 
 // A mesh of several tiles is not covered: the crowd falls back to Detour's own step.

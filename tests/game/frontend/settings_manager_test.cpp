@@ -1,8 +1,12 @@
 // The settings component: first-run defaults, the toggle table with its events, stored values
 // and labels, the buses answering the stored mutes, the language switch, and the pause panel's
-// rows in the real level, where orientation reshapes the live HUD at once.
+// rows in the real level, where orientation reshapes the live HUD at once, and the cycles of the
+// 3D resolution and the frame-rate cap with what they hand the render system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "engine/core/screen.h"
 #include "engine/localization/localization_service.h"
 #include "engine/platform/platform_services.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
@@ -38,7 +43,7 @@ class SettingsTest : public MatchTest {
     platform_.reset();
   }
 
-  // A menu-style settings component with all eight status texts, and the analytics relay.
+  // A menu-style settings component with every status text, and the analytics relay.
   SettingsManager& Make() {
     GameObject& relay = world().CreateObject("Analytics");
     relay.SetTag("AnalyticsManager");
@@ -46,9 +51,9 @@ class SettingsTest : public MatchTest {
     GameObject& go = world().CreateObject("Settings");
     go.SetActive(false);
     auto& s = go.AddComponent<SettingsManager>();
-    for (Ref<Text>* field :
-         {&s.audioStatus, &s.autoMoveStatus, &s.orientationStatus, &s.sfxStatus, &s.vibrateStatus,
-          &s.language, &s.flippedHUDStatus, &s.invertedHUDStatus}) {
+    for (Ref<Text>* field : {&s.audioStatus, &s.autoMoveStatus, &s.orientationStatus, &s.sfxStatus,
+                             &s.vibrateStatus, &s.language, &s.flippedHUDStatus,
+                             &s.invertedHUDStatus, &s.renderScaleStatus, &s.frameRateCapStatus}) {
       GameObject& label = world().CreateObject("Status");
       label.transform().SetParent(&go.transform());
       *field = &label.AddComponent<Text>();
@@ -93,6 +98,11 @@ TEST_F(SettingsTest, FirstRunWritesTheDefaultsAndEveryLabelShowsThem) {
   EXPECT_EQ(Shown(s.flippedHUDStatus), "OFF");
   EXPECT_EQ(Shown(s.orientationStatus), "PORTRAIT");
   EXPECT_EQ(Shown(s.language), "ENGLISH");
+  // The window's own defaults, left unstored: the machine picks the scale.
+  EXPECT_EQ(Shown(s.renderScaleStatus), "AUTO");
+  EXPECT_EQ(Shown(s.frameRateCapStatus), "60 FPS");
+  EXPECT_FALSE(prefs().HasKey("RenderScale"));
+  EXPECT_FALSE(prefs().HasKey("FrameRateCap"));
   EXPECT_FALSE(BusMuted("Music"));
   EXPECT_FALSE(BusMuted("SFX"));
 }
@@ -243,6 +253,122 @@ TEST_F(SettingsTest, ALanguageOutsideTheListReadsAsTheFirstAndTheToggleGoesOnFro
   }
 }
 
+// ---- the 3D resolution and the frame-rate cap
+
+// What a press of a cycling row starts from ("" for an unset key; a number is stored as the game
+// stores it, a float for the scale, an int for the cap) and leaves.
+struct CycleCase {
+  void (SettingsManager::*cycle)();
+  const char* key;
+  const char* before;
+  const char* shownBefore;
+  double after;
+  const char* shownAfter;
+};
+
+TEST_F(SettingsTest, TheDisplayRowsCycleTheirChoicesAndHandEachToTheRenderSystem) {
+  using S = SettingsManager;
+  const std::vector<CycleCase> cases{
+      {&S::CycleRenderScale, "RenderScale", "", "AUTO", 0.5, "50%"},
+      {&S::CycleRenderScale, "RenderScale", "0.5", "50%", 0.75, "75%"},
+      {&S::CycleRenderScale, "RenderScale", "0.75", "75%", 1, "100%"},
+      {&S::CycleRenderScale, "RenderScale", "1", "100%", 0, "AUTO"},
+      {&S::CycleRenderScale, "RenderScale", "0", "AUTO", 0.5, "50%"},
+      // Written by hand, inside the range: shown as it is, then the next choice above it.
+      {&S::CycleRenderScale, "RenderScale", "0.6", "60%", 0.75, "75%"},
+      {&S::CycleRenderScale, "RenderScale", "0.25", "25%", 0.5, "50%"},
+      {&S::CycleFrameRateCap, "FrameRateCap", "", "60 FPS", 120, "120 FPS"},
+      {&S::CycleFrameRateCap, "FrameRateCap", "30", "30 FPS", 60, "60 FPS"},
+      {&S::CycleFrameRateCap, "FrameRateCap", "60", "60 FPS", 120, "120 FPS"},
+      {&S::CycleFrameRateCap, "FrameRateCap", "120", "120 FPS", 0, "UNLIMITED"},
+      {&S::CycleFrameRateCap, "FrameRateCap", "0", "UNLIMITED", 30, "30 FPS"},
+      {&S::CycleFrameRateCap, "FrameRateCap", "90", "90 FPS", 120, "120 FPS"},
+      {&S::CycleFrameRateCap, "FrameRateCap", "1000", "1000 FPS", 0, "UNLIMITED"},
+  };
+  RenderSystem render(world());  // headless: no window, the values are only kept
+  for (const CycleCase& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " from \"" + c.before + "\"");
+    world().DestroyAll();
+    Step();
+    prefs().DeleteKey(c.key);
+    const bool scale = std::string_view(c.key) == "RenderScale";
+    if (*c.before)
+      scale ? prefs().SetFloat(c.key, std::stof(c.before))
+            : prefs().SetInt(c.key, std::stoi(c.before));
+    SettingsManager& s = Make();
+    const Ref<Text>& label = scale ? s.renderScaleStatus : s.frameRateCapStatus;
+    EXPECT_EQ(Shown(label), c.shownBefore);
+    events_->names.clear();
+    (s.*c.cycle)();
+    EXPECT_EQ(Shown(label), c.shownAfter);
+    ASSERT_EQ(events_->names.size(), 1u);
+    const auto* sent = events_->events[0].data.Find(scale ? "renderScale" : "frameRateCap");
+    ASSERT_NE(sent, nullptr);
+    if (scale) {
+      EXPECT_EQ(events_->names[0], "changeRenderScale");
+      EXPECT_FLOAT_EQ(prefs().GetFloat(c.key, -1), static_cast<float>(c.after));
+      EXPECT_FLOAT_EQ(static_cast<float>(sent->value.f), static_cast<float>(c.after));
+      EXPECT_FLOAT_EQ(render.renderScaleSetting(), static_cast<float>(c.after));
+    } else {
+      EXPECT_EQ(events_->names[0], "changeFrameRateCap");
+      EXPECT_EQ(prefs().GetInt(c.key, -1), static_cast<int>(c.after));
+      EXPECT_EQ(sent->value.i, static_cast<int>(c.after));
+      EXPECT_EQ(render.frameRateCap(), static_cast<int>(c.after));
+    }
+  }
+}
+
+TEST_F(SettingsTest, AnUnusableDisplayValueShowsTheDefaultIsNamedInTheLogAndIsKeptUntilAPress) {
+  struct Bad {
+    const char* key;
+    std::function<void(store::Preferences&)> store;
+    const char* named;  // in the log line
+    const char* shown;
+    const char* afterPress;
+  };
+  const std::vector<Bad> cases{
+      {"RenderScale", [](auto& p) { p.SetFloat("RenderScale", 3); }, "\"RenderScale\" is \"3\"",
+       "AUTO", "50%"},
+      {"RenderScale", [](auto& p) { p.SetFloat("RenderScale", 0.1f); },
+       "\"RenderScale\" is \"0.1\"", "AUTO", "50%"},
+      {"RenderScale", [](auto& p) { p.SetFloat("RenderScale", -1); }, "\"RenderScale\" is \"-1\"",
+       "AUTO", "50%"},
+      {"RenderScale", [](auto& p) { p.SetString("RenderScale", "sharp"); },
+       "\"RenderScale\" is \"sharp\"", "AUTO", "50%"},
+      {"RenderScale", [](auto& p) { p.SetInt("RenderScale", 1); }, "\"RenderScale\" is 1", "AUTO",
+       "50%"},
+      {"FrameRateCap", [](auto& p) { p.SetInt("FrameRateCap", -5); }, "\"FrameRateCap\" is -5",
+       "60 FPS", "120 FPS"},
+      {"FrameRateCap", [](auto& p) { p.SetInt("FrameRateCap", 5000); }, "\"FrameRateCap\" is 5000",
+       "60 FPS", "120 FPS"},
+      {"FrameRateCap", [](auto& p) { p.SetString("FrameRateCap", "fast"); },
+       "\"FrameRateCap\" is \"fast\"", "60 FPS", "120 FPS"},
+  };
+  for (const Bad& c : cases) {
+    SCOPED_TRACE(c.named);
+    world().DestroyAll();
+    Step();
+    prefs().DeleteKey("RenderScale");
+    prefs().DeleteKey("FrameRateCap");
+    c.store(prefs());
+    const std::string storedBefore =
+        prefs().GetString(c.key) + "/" + std::to_string(prefs().GetInt(c.key, 12345));
+    const std::uint64_t mark = log::NextIndex();
+    SettingsManager& s = Make();
+    const Ref<Text>& label =
+        std::string_view(c.key) == "RenderScale" ? s.renderScaleStatus : s.frameRateCapStatus;
+    EXPECT_EQ(Shown(label), c.shown);
+    int named = 0;
+    for (const log::Line& l : log::Since(mark)) named += l.text.find(c.named) != std::string::npos;
+    EXPECT_EQ(named, 1);
+    // Nothing saved is lost by looking at it.
+    EXPECT_EQ(prefs().GetString(c.key) + "/" + std::to_string(prefs().GetInt(c.key, 12345)),
+              storedBefore);
+    std::string_view(c.key) == "RenderScale" ? s.CycleRenderScale() : s.CycleFrameRateCap();
+    EXPECT_EQ(Shown(label), c.afterPress);
+  }
+}
+
 // ---- the menu's settings panel, as the menu scene places it
 
 TEST_F(SettingsTest, TheMenuPanelIsWorkedWithTheKeyboardAndEscapePressesItsBack) {
@@ -285,6 +411,74 @@ TEST_F(SettingsTest, TheMenuPanelIsWorkedWithTheKeyboardAndEscapePressesItsBack)
   EXPECT_EQ(backs, 1);
 }
 
+// In both shapes of the screen every row of the menu panel lies inside the screen, clear of the
+// others and of the title and back button, and the keyboard's Tab reaches each button: the
+// display rows are pressed that way.
+TEST_F(SettingsTest, TheMenuPanelsRowsFitAndAreReachedByTheKeyboardInBothShapes) {
+  WriteScene("SettingsPanelOnly", R"({"objects": [
+      {"name": "MenuManager"},
+      {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+      {"prefab": "Frontend/SettingsPanel"}]})");
+  const std::vector<std::string> rows{"Audio",        "SFX",         "Vibrate",    "AutoMove",
+                                      "Orientation",  "InvertedHUD", "FlippedHUD", "RenderScale",
+                                      "FrameRateCap", "Language"};
+  for (const bool landscape : {false, true}) {
+    SCOPED_TRACE(landscape ? "landscape" : "portrait");
+    Screen::Current().width = landscape ? 960 : 540;
+    Screen::Current().height = landscape ? 540 : 960;
+    prefs().DeleteKey("RenderScale");
+    Load("SettingsPanelOnly");
+    Step();
+    Transform* panel =
+        world().Find("SettingsPanel") ? &world().Find("SettingsPanel")->transform() : nullptr;
+    ASSERT_NE(panel, nullptr);
+    auto rectOf = [&](const std::string& path) {
+      Transform* t = panel->Find(path);
+      return t ? t->gameObject().GetComponent<RectTransform>()->screenRect() : ui::Rect{};
+    };
+    std::vector<std::pair<std::string, ui::Rect>> parts{{"Title", rectOf("Panel/Title")},
+                                                        {"Back", rectOf("Panel/Back")}};
+    for (const std::string& r : rows) {
+      parts.emplace_back(r + " label", rectOf("Panel/Rows/" + r + "/Label"));
+      parts.emplace_back(r + " button", rectOf("Panel/Rows/" + r + "/" + r + "Button"));
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      const ui::Rect& a = parts[i].second;
+      EXPECT_GT(a.width, 40) << parts[i].first;
+      EXPECT_GE(a.height, 30) << parts[i].first << ": too short to press";
+      EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.max().x <= Screen::Current().width &&
+                  a.max().y <= Screen::Current().height)
+          << parts[i].first;
+      for (std::size_t j = i + 1; j < parts.size(); ++j) {
+        const ui::Rect& b = parts[j].second;
+        const bool apart =
+            a.max().x <= b.x || b.max().x <= a.x || a.max().y <= b.y || b.max().y <= a.y;
+        EXPECT_TRUE(apart) << parts[i].first << " overlaps " << parts[j].first;
+      }
+    }
+
+    std::vector<std::string> reached;
+    for (std::size_t i = 0; i < rows.size() + 1; ++i) {
+      input().InjectKey(Input::Scancode("Tab"), true);
+      Step();
+      input().InjectKey(Input::Scancode("Tab"), false);
+      Step();
+      GameObject* selected = EventSystem::current()->currentSelectedGameObject();
+      reached.push_back(selected ? selected->name() : "");
+      if (reached.back() == "RenderScaleButton") {
+        input().InjectKey(Input::Scancode("Return"), true);
+        Step();
+        input().InjectKey(Input::Scancode("Return"), false);
+        Step();
+      }
+    }
+    for (const std::string& r : rows)
+      EXPECT_NE(std::find(reached.begin(), reached.end(), r + "Button"), reached.end()) << r;
+    EXPECT_NE(std::find(reached.begin(), reached.end(), "Back"), reached.end());
+    EXPECT_FLOAT_EQ(prefs().GetFloat("RenderScale", -1), 0.5f);
+  }
+}
+
 // ---- the level's pause panel
 
 class PauseRowsTest : public SettingsTest {
@@ -299,15 +493,14 @@ class PauseRowsTest : public SettingsTest {
         m.PausePanel->transform().Find(std::string(row) + "/" + std::string(row) + "Button");
     return t ? t->gameObject().GetComponent<Button>() : nullptr;
   }
-  static std::vector<Vec2> Places(GameObject* root) {
-    std::vector<Vec2> out;
+  // Every element's place by its path (the pause panel moves to the end of its siblings when it
+  // opens, so the order of the elements is no part of where they are).
+  static std::map<std::string, std::vector<Vec2>> Places(GameObject* root) {
+    std::map<std::string, std::vector<Vec2>> out;
     std::vector<RectTransform*> rects;
     root->GetComponentsInChildren(rects, true);
-    for (const RectTransform* r : rects) {
-      out.push_back(r->anchoredPosition());
-      out.push_back(r->sizeDelta());
-      out.push_back(r->anchorMin());
-    }
+    for (const RectTransform* r : rects)
+      out[r->gameObject().Path()] = {r->anchoredPosition(), r->sizeDelta(), r->anchorMin()};
     return out;
   }
   static std::string RowStatus(GameManager& m, std::string_view row) {
@@ -341,11 +534,26 @@ TEST_F(PauseRowsTest, EveryRowShowsItsStateAndItsButtonTogglesIt) {
   EXPECT_TRUE(BusMuted("Music"));
   EXPECT_TRUE(BusMuted("SFX"));
 
+  EXPECT_EQ(RowStatus(*m, "RenderScale"), "AUTO");
+  EXPECT_EQ(RowStatus(*m, "FrameRateCap"), "60 FPS");
+  ASSERT_NE(RowButton(*m, "FrameRateCap"), nullptr);
+  for (const char* shown : {"120 FPS", "UNLIMITED"}) {
+    EXPECT_TRUE(RowButton(*m, "FrameRateCap")->Click());
+    EXPECT_EQ(RowStatus(*m, "FrameRateCap"), shown);
+  }
+  EXPECT_EQ(prefs().GetInt("FrameRateCap", -1), 0);
+
   EXPECT_EQ(RowStatus(*m, "Language"), "ENGLISH");
   ASSERT_TRUE(RowButton(*m, "Language")->Click());
   EXPECT_EQ(RowStatus(*m, "Language"), "PORTUGUÊS");
   EXPECT_EQ(RowStatus(*m, "Audio"), "DESLIGADO");
   EXPECT_EQ(RowStatus(*m, "Orientation"), "RETRATO");
+  EXPECT_EQ(RowStatus(*m, "RenderScale"), "AUTOMÁTICA");
+  EXPECT_EQ(RowStatus(*m, "FrameRateCap"), "SEM LIMITE");
+  ASSERT_NE(RowButton(*m, "RenderScale"), nullptr);
+  EXPECT_TRUE(RowButton(*m, "RenderScale")->Click());
+  EXPECT_EQ(RowStatus(*m, "RenderScale"), "50%");
+  EXPECT_FLOAT_EQ(prefs().GetFloat("RenderScale", -1), 0.5f);
 }
 
 TEST_F(PauseRowsTest, OrientationReshapesTheLiveLayoutAndTheCameraAtOnceAndBack) {
@@ -372,7 +580,7 @@ TEST_F(PauseRowsTest, OrientationReshapesTheLiveLayoutAndTheCameraAtOnceAndBack)
   ASSERT_NE(camera, nullptr);
   const float portraitYaw = camera->setup().rotation;
   ASSERT_FALSE(samePlaces(shown, m->landscapeHUD.Get()));
-  const std::vector<Vec2> portraitPlaces = Places(shown);
+  const auto portraitPlaces = Places(shown);
   Transform* aimingBefore = &m->aimingframe->transform();
 
   m->PauseCallback();
