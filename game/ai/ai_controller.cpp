@@ -352,7 +352,7 @@ bool AIController::CheckEnemyCoverHit(const GameObject& attacker, const GameObje
     targetMotor = target.GetComponent<CharacterMotor>();
   const lc::Cover* cover = targetMotor ? targetMotor->GetCover() : nullptr;
   const GameObject* coverObject = cover ? &cover->gameObject() : nullptr;
-  if (&attacker == &gameObject() && &target == _player.Get() && Answered() && asked_.coverAsked &&
+  if (&attacker == &gameObject() && &target == _player.Get() && Answered() && asked_.coverCast &&
       asked_.coverObject == coverObject)
     return !asked_.coverHasLength || CoverMetFirst(asked_.coverHits, coverObject, target);
   return CoverStandsBetween(attacker, target, coverObject, hits_);
