@@ -33,8 +33,9 @@ GameplayZone* ZoneNamed(std::string_view name) {
 }  // namespace
 
 AIController::AIController() {
-  hits_.reserve(16);
-  asked_.coverHits.reserve(16);
+  // A cover line meets every body on the target's layer: dozens in a crowd of two hundred.
+  hits_.reserve(64);
+  asked_.coverHits.reserve(64);
   overlaps_.reserve(32);
   spots_.reserve(32);
   // A humanoid body with its guns and floor markers has about fifty renderers.
