@@ -12,12 +12,18 @@
 //
 // The cap's growth is scaled so that it is reached after five minutes whatever its size: the
 // level's own 20 grows by 3 a minute from HARD's 5, which is the level's tuning unchanged.
+//
+// The second argument is the world's worker thread count (the characters' physics questions and
+// the crowd's per-agent stages run on them). The match is the same whatever the count, so each
+// run with more than one thread also reports its speed-up over the one-thread run of the same
+// cap, and fails if its kills differ from that run's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,13 +121,22 @@ struct AliveCounts {
   }
 }
 
-// The 20-enemy run's mean frame, for the 200-enemy run's ratio to it.
-double g_mean20 = 0;
+// The 20-enemy run's mean frame, for the 200-enemy run's ratio to it (same thread count).
+std::map<int, double> g_mean20;
+// Each cap's one-thread run: its mean frame and kills, for the runs with more threads.
+struct OneThread {
+  double mean = 0;
+  double kills = -1;
+};
+std::map<int, OneThread> g_oneThread;
 
 void BM_SurvivalHardMatch(benchmark::State& state) {
   const int cap = static_cast<int>(state.range(0));
+  const int threads = static_cast<int>(state.range(1));
   auto host = lc::bench::StartContentHost(state, "match");
-  if (!host || !LoadMatch(*host, cap, state)) return;
+  if (!host) return;
+  host->world().SetWorkerThreads(threads);
+  if (!LoadMatch(*host, cap, state)) return;
   lc::World& world = host->world();
   lc::AutoplayOptions options;
   options.seed = 1;
@@ -195,22 +210,36 @@ void BM_SurvivalHardMatch(benchmark::State& state) {
   c["alive_max"] = alive.most;
   c["frames_off_cap"] = static_cast<double>(alive.offCap);
   c["frames_at_cap"] = static_cast<double>(cost.frames());
-  if (cap == 20) g_mean20 = cost.meanMicros();
-  if (cap == 200 && g_mean20 > 0) c["vs_20"] = cost.meanMicros() / g_mean20;
+  c["threads"] = world.workers().threads();
+  if (cap == 20) g_mean20[threads] = cost.meanMicros();
+  if (cap == 200 && g_mean20[threads] > 0) c["vs_20"] = cost.meanMicros() / g_mean20[threads];
+  const double kills = spawner->numberOfKills - killsBefore;
+  bool sameMatch = true;
+  if (threads == 1) {
+    g_oneThread[cap] = {cost.meanMicros(), kills};
+  } else if (const OneThread& one = g_oneThread[cap]; one.mean > 0) {
+    c["speedup_vs_1"] = one.mean / cost.meanMicros();
+    sameMatch = one.kills == kills;
+  }
   c["peak_living"] = bot.peakLivingEnemies();
   c["sim_per_wall"] = wall > 0 ? seconds / wall : 0;
   if (!lc::alloc_hook::Active()) state.SetLabel("allocation hook off (sanitizer build)");
   host.reset();
   std::filesystem::remove_all(lc::bench::BenchDataDir("match"));
   if (living < cap) return state.SkipWithError("the field did not fill to the cap");
+  if (!sameMatch)
+    return state.SkipWithError("the kills differ from the one-thread run's: the match changed");
   if (alive.offCap * 100 > alive.frames)
     state.SkipWithError((std::to_string(alive.offCap) + " of " + std::to_string(alive.frames) +
                          " frames started with another number of enemies alive than the cap")
                             .c_str());
 }
 BENCHMARK(BM_SurvivalHardMatch)
-    ->Arg(20)
-    ->Arg(200)
+    ->ArgNames({"cap", "threads"})
+    ->Args({20, 1})
+    ->Args({200, 1})
+    ->Args({20, 4})
+    ->Args({200, 4})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -1,5 +1,6 @@
 #include "engine/core/routine.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <new>
@@ -53,20 +54,25 @@ class FramePool {
   struct Block {
     Block* next;
   };
+  // A class that ran dry gets half as many blocks again as it has: a crowd that keeps more
+  // routines going at once than any moment before (effects in flight, enemies arriving) finds
+  // them in the chunk made at the last such moment far more often than at the heap.
   void Grow(std::size_t c) {
-    constexpr std::size_t kPerChunk = 32;
+    const std::size_t perChunk = std::max<std::size_t>(32, made_[c] / 2);
     const std::size_t size = kClasses[c];
-    auto* chunk = static_cast<unsigned char*>(
-        std::aligned_alloc(alignof(std::max_align_t), size * kPerChunk));
+    auto* chunk =
+        static_cast<unsigned char*>(std::aligned_alloc(alignof(std::max_align_t), size * perChunk));
     if (!chunk) throw std::bad_alloc();
     chunks_.push_back(chunk);
-    for (std::size_t i = 0; i < kPerChunk; ++i) {
+    made_[c] += perChunk;
+    for (std::size_t i = 0; i < perChunk; ++i) {
       auto* b = reinterpret_cast<Block*>(chunk + i * size);
       b->next = free_[c];
       free_[c] = b;
     }
   }
   std::array<Block*, kClasses.size()> free_{};
+  std::array<std::size_t, kClasses.size()> made_{};
   std::vector<unsigned char*> chunks_;  // never freed: the pool lives as long as the process
   std::size_t inUse_ = 0;
 };

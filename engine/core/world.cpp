@@ -160,7 +160,10 @@ void World::ForListsOf(const ComponentType& t, Fn&& fn) {
 void World::OnComponentAdded(GameObject& object, Component& c) {
   RegisterObject(c);
   // Pools make their copies inactive when the level loads: the lists keep room for them all.
-  if (dynamic_cast<Behaviour*>(&c)) ForListsOf(c.type(), [](BehaviourList& l) { ++l.possible; });
+  if (dynamic_cast<Behaviour*>(&c)) {
+    ++behaviours_;
+    ForListsOf(c.type(), [](BehaviourList& l) { ++l.possible; });
+  }
   if (!object.activeInHierarchy_) return;
   c.awoken_ = true;
   c.Awake();
@@ -324,6 +327,7 @@ void World::DestroyImmediate(GameObject& object) {
 void World::FreeComponent(Component& c) {
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     if (b->listed_) Disable(*b);
+    --behaviours_;
     ForListsOf(c.type(), [](BehaviourList& l) { --l.possible; });
     routines_->StopAll(*b);
   }
@@ -489,7 +493,10 @@ void World::BehaviourList::Remove(Behaviour& b) {
 }
 
 void World::BehaviourList::Settle() {
+  // Room for all at once, taken in the loading frames: a crowd coming onto the field later is
+  // listed without the heap, in one frame or over many.
   if (entries.capacity() < possible) entries.reserve(possible + possible / 4);
+  if (pending.capacity() < possible) pending.reserve(possible + possible / 4);
   std::erase_if(pending, [](const ListEntry& e) { return e.behaviour == nullptr; });
   // A behaviour enabled during a walk may have a slot after all.
   std::erase_if(pending, [this](const ListEntry& e) {
@@ -549,6 +556,7 @@ void World::RunStart() {
     b->Start();
   }
   startQueue_.clear();
+  if (startQueue_.capacity() < behaviours_) startQueue_.reserve(behaviours_ + behaviours_ / 4);
 }
 
 void World::BeginFrame(float unscaledDelta) {

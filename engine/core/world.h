@@ -210,6 +210,7 @@ class World {
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> destroyComponentQueue_;
   std::vector<Behaviour*> startQueue_;
+  std::size_t behaviours_ = 0;  // in the world, enabled or not: the start queue has room for all
   BehaviourList update_, lateUpdate_, overlay_, focus_, pause_;
   std::vector<EngineSystem*> systems_;
   std::unique_ptr<RoutineScheduler> routines_;

@@ -16,6 +16,8 @@ namespace {
 // Closer than this to the destination counts as there, whatever the stopping distance.
 constexpr float kArrivalSlack = 0.01f;
 constexpr float kZero[3] = {0, 0, 0};
+// Fewer turns than this are quicker worked out here than handed to the workers.
+constexpr std::size_t kShareTurns = 128;
 
 // Where a braking agent comes to rest: a little inside the stopping distance, since callers
 // test "within it" once the agent stands.
@@ -266,7 +268,8 @@ void NavCrowd::Step(NavMeshWorld::Impl& w, float dt) {
     NavCrowdTurn& s = w.turns[i];
     s.changed = Turn(*s.agent, s.rotation, s.velocity, dt);
   };
-  if (World* world = World::CurrentOrNull())
+  World* world = World::CurrentOrNull();
+  if (world && turns >= kShareTurns)
     world->workers().ForEach(turns, 16, turn);
   else
     for (std::size_t i = 0; i < turns; ++i) turn(i);

@@ -24,6 +24,12 @@ constexpr int kMaxProximityIds = 32;  // agents a neighbour search looks at
 // Ranges per thread in a pass: enough for a thread that woke late to leave its share to
 // the others, few enough that handing them out costs little.
 constexpr int kRangesPerThread = 4;
+// Handing a pass to the pool costs a few microseconds: fewer agents than this are quicker done
+// on the calling thread. Steering and avoidance cost about a microsecond an agent, a move a
+// tenth of that.
+constexpr int kShareSteering = 32;
+constexpr int kShareMoves = 128;
+constexpr int kShareSearches = 4;  // each quick path search costs several microseconds
 
 bool Moving(const dtCrowdAgent& ag) {
   return ag.targetState != DT_CROWDAGENT_TARGET_NONE &&
@@ -188,6 +194,7 @@ bool NavCrowdUpdate::Init(dtNavMesh& mesh, int maxAgents, float maxAgentRadius) 
   joinFilter_.assign(count, kUntrusted);
   agents_.assign(count, nullptr);
   near_.assign(count, Near{});
+  requests_.assign(count, 0);
   motion_.assign(count, Motion{});
   for (std::vector<Point>& round : rounds_) round.assign(count, Point{});
   neighbourSlots_.assign(count * DT_CROWDAGENT_MAX_NEIGHBOURS, 0);
@@ -264,10 +271,10 @@ NavCrowdUpdate::Lane& NavCrowdUpdate::LaneOfThisThread() {
 }
 
 template <class Body>
-void NavCrowdUpdate::Pass(WorkerPool& workers, int n, Body&& body) {
+void NavCrowdUpdate::Pass(WorkerPool& workers, int n, int share, Body&& body) {
   if (n <= 0) return;
   const int threads = workers.threads();
-  if (threads <= 1) {
+  if (threads <= 1 || n < share) {
     for (int k = 0; k < n; ++k) body(k, *lanes_[0]);
     return;
   }
@@ -344,7 +351,56 @@ void NavCrowdUpdate::CheckPathValidity(dtCrowd& crowd, int k, float dt, Lane& la
   if (replan && ag.targetState != DT_CROWDAGENT_TARGET_NONE)
     RequestReplan(ag, ag.targetRef, ag.targetPos);
 }
-void NavCrowdUpdate::UpdateMoveRequest(dtCrowd& crowd) {
+// The quick search towards a new goal; the full one is queued when it falls short.
+void NavCrowdUpdate::QuickSearch(dtCrowd& crowd, int k, Lane& lane) {
+  dtNavMeshQuery& query = *lane.query;
+  const int i = members_[static_cast<std::size_t>(k)];
+  dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
+  const dtQueryFilter* filter = crowd.getFilter(ag.params.queryFilterType);
+  const dtPolyRef* path = ag.corridor.getPath();
+  const int npath = ag.corridor.getPathCount();
+  constexpr int kMaxRes = 32;
+  constexpr int kMaxIter = 20;
+  float reqPos[3];
+  dtPolyRef reqPath[kMaxRes];
+  int reqPathCount = 0;
+
+  query.initSlicedFindPath(path[0], ag.targetRef, ag.npos, ag.targetPos, filter);
+  query.updateSlicedFindPath(kMaxIter, nullptr);
+  dtStatus status = 0;
+  if (ag.targetReplan)  // keep to the current path where it still leads there
+    status = query.finalizeSlicedFindPathPartial(path, npath, reqPath, &reqPathCount, kMaxRes);
+  else
+    status = query.finalizeSlicedFindPath(reqPath, &reqPathCount, kMaxRes);
+
+  if (!dtStatusFailed(status) && reqPathCount > 0) {
+    if (reqPath[reqPathCount - 1] != ag.targetRef) {
+      status = query.closestPointOnPoly(reqPath[reqPathCount - 1], ag.targetPos, reqPos, nullptr);
+      if (dtStatusFailed(status)) reqPathCount = 0;
+    } else {
+      dtVcopy(reqPos, ag.targetPos);
+    }
+  } else {
+    reqPathCount = 0;
+  }
+  if (!reqPathCount) {
+    dtVcopy(reqPos, ag.npos);
+    reqPath[0] = path[0];
+    reqPathCount = 1;
+  }
+
+  ag.corridor.setCorridor(reqPos, reqPath, reqPathCount);
+  walls_[static_cast<std::size_t>(i)].Reset();
+  ag.partial = false;
+  if (reqPath[reqPathCount - 1] == ag.targetRef) {
+    ag.targetState = DT_CROWDAGENT_TARGET_VALID;
+    ag.targetReplanTime = 0;
+  } else {
+    ag.targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE;
+  }
+}
+
+void NavCrowdUpdate::UpdateMoveRequest(dtCrowd& crowd, WorkerPool& workers) {
   dtNavMeshQuery& query = *parts_->query;
   dtPathQueue& pathQueue = parts_->pathQueue;
   constexpr int kPathMaxAgents = 8;
@@ -352,58 +408,21 @@ void NavCrowdUpdate::UpdateMoveRequest(dtCrowd& crowd) {
   int nqueue = 0;
   const int count = static_cast<int>(members_.size());
 
-  // New requests: a quick search towards the goal, the full one queued when it falls short.
+  // New requests: each agent's quick search reads only its own corridor and goal; the queue
+  // then takes the agents that fell short, in crowd order.
+  int nrequests = 0;
   for (int k = 0; k < count; ++k) {
-    const int i = members_[static_cast<std::size_t>(k)];
+    const dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
+    if (ag.state != DT_CROWDAGENT_STATE_INVALID && Moving(ag) &&
+        ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING)
+      requests_[static_cast<std::size_t>(nrequests++)] = k;
+  }
+  Pass(workers, nrequests, kShareSearches, [&](int r, Lane& lane) {
+    QuickSearch(crowd, requests_[static_cast<std::size_t>(r)], lane);
+  });
+  for (int k = 0; k < count; ++k) {
     dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
     if (ag.state == DT_CROWDAGENT_STATE_INVALID || !Moving(ag)) continue;
-    const dtQueryFilter* filter = crowd.getFilter(ag.params.queryFilterType);
-
-    if (ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING) {
-      const dtPolyRef* path = ag.corridor.getPath();
-      const int npath = ag.corridor.getPathCount();
-      constexpr int kMaxRes = 32;
-      constexpr int kMaxIter = 20;
-      float reqPos[3];
-      dtPolyRef reqPath[kMaxRes];
-      int reqPathCount = 0;
-
-      query.initSlicedFindPath(path[0], ag.targetRef, ag.npos, ag.targetPos, filter);
-      query.updateSlicedFindPath(kMaxIter, nullptr);
-      dtStatus status = 0;
-      if (ag.targetReplan)  // keep to the current path where it still leads there
-        status = query.finalizeSlicedFindPathPartial(path, npath, reqPath, &reqPathCount, kMaxRes);
-      else
-        status = query.finalizeSlicedFindPath(reqPath, &reqPathCount, kMaxRes);
-
-      if (!dtStatusFailed(status) && reqPathCount > 0) {
-        if (reqPath[reqPathCount - 1] != ag.targetRef) {
-          status =
-              query.closestPointOnPoly(reqPath[reqPathCount - 1], ag.targetPos, reqPos, nullptr);
-          if (dtStatusFailed(status)) reqPathCount = 0;
-        } else {
-          dtVcopy(reqPos, ag.targetPos);
-        }
-      } else {
-        reqPathCount = 0;
-      }
-      if (!reqPathCount) {
-        dtVcopy(reqPos, ag.npos);
-        reqPath[0] = path[0];
-        reqPathCount = 1;
-      }
-
-      ag.corridor.setCorridor(reqPos, reqPath, reqPathCount);
-      walls_[static_cast<std::size_t>(i)].Reset();
-      ag.partial = false;
-      if (reqPath[reqPathCount - 1] == ag.targetRef) {
-        ag.targetState = DT_CROWDAGENT_TARGET_VALID;
-        ag.targetReplanTime = 0;
-      } else {
-        ag.targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE;
-      }
-    }
-
     if (ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE)
       nqueue = AddToQueue(&ag, ag.targetReplanTime, ReplanTime, queue, nqueue, kPathMaxAgents);
   }
@@ -752,16 +771,18 @@ void NavCrowdUpdate::Update(dtCrowd& crowd, float dt, WorkerPool& workers) {
     agents_[static_cast<std::size_t>(k)] =
         crowd.getEditableAgent(members_[static_cast<std::size_t>(k)]);
 
-  Pass(workers, n, [&](int k, Lane& lane) { CheckPathValidity(crowd, k, dt, lane); });
-  UpdateMoveRequest(crowd);
+  // The validity checks and the rounds of pushing apart cost less than handing them out (a
+  // microsecond or two for all the agents): they stay on this thread.
+  Pass(serial_, n, 0, [&](int k, Lane& lane) { CheckPathValidity(crowd, k, dt, lane); });
+  UpdateMoveRequest(crowd, workers);
   UpdateTopologyOptimization(crowd, n, dt);
   BuildGrid(n);
-  Pass(workers, n, [&](int k, Lane& lane) { Steer(crowd, k, lane); });
-  Pass(workers, n, [&](int k, Lane& lane) { Avoid(crowd, k, dt, lane); });
+  Pass(workers, n, kShareSteering, [&](int k, Lane& lane) { Steer(crowd, k, lane); });
+  Pass(workers, n, kShareSteering, [&](int k, Lane& lane) { Avoid(crowd, k, dt, lane); });
   // Overlapping agents are pushed apart, over a few rounds.
   for (int round = 0; round < kSeparationRounds; ++round)
-    Pass(workers, n, [&](int k, Lane&) { Separate(k, round); });
-  Pass(workers, n, [&](int k, Lane& lane) { Move(crowd, k, lane); });
+    Pass(serial_, n, 0, [&](int k, Lane&) { Separate(k, round); });
+  Pass(workers, n, kShareMoves, [&](int k, Lane& lane) { Move(crowd, k, lane); });
 }
 
 }  // namespace lc

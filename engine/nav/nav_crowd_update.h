@@ -78,14 +78,15 @@ class NavCrowdUpdate {
     float p[3];
   };
 
-  // A pass of `body(k, lane)` over the members, spread over the pool.
+  // A pass of `body(k, lane)` over the members, spread over the pool from `share` agents up.
   template <class Body>
-  void Pass(WorkerPool& workers, int n, Body&& body);
+  void Pass(WorkerPool& workers, int n, int share, Body&& body);
   Lane& LaneOfThisThread();
   bool MakeLanes(int count);
 
   void CheckPathValidity(dtCrowd& crowd, int k, float dt, Lane& lane);
-  void UpdateMoveRequest(dtCrowd& crowd);
+  void UpdateMoveRequest(dtCrowd& crowd, WorkerPool& workers);
+  void QuickSearch(dtCrowd& crowd, int k, Lane& lane);
   void UpdateTopologyOptimization(dtCrowd& crowd, int n, float dt);
   void BuildGrid(int n);
   // Walls and neighbours, corners and the wanted velocity of one agent.
@@ -106,6 +107,7 @@ class NavCrowdUpdate {
   NavProximityGrid proximity_;
   bool detourGrid_ = false;  // this step's agents lie beyond the grid's reach: Detour's grid
   std::vector<Near> near_;
+  std::vector<int> requests_;  // positions of the agents asking for a path this step
   std::vector<Motion> motion_;
   // Where each agent stands between the rounds of pushing apart: a round reads one and writes
   // the other, so no thread writes what another reads.

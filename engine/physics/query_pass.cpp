@@ -17,7 +17,7 @@ PhysicsQueryClient::~PhysicsQueryClient() {
 PhysicsQueryPass::PhysicsQueryPass() {
   // Room for a big crowd's characters, so a match never grows the lists.
   clients_.reserve(1024);
-  asking_.reserve(1024);
+  asking_.reserve(4096);
 }
 
 PhysicsQueryPass::~PhysicsQueryPass() {
@@ -49,10 +49,13 @@ void PhysicsQueryPass::Remove(PhysicsQueryClient& client) {
 void PhysicsQueryPass::Run(WorkerPool& workers) {
   asking_.clear();
   for (PhysicsQueryClient* c : clients_)
-    if (c->PrepareQueries()) asking_.push_back(c);
+    for (int i = 0, n = c->PrepareQueries(); i < n; ++i) asking_.push_back({c, i});
   if (asking_.empty()) return;
   Physics::PrepareQueries();
-  workers.ForEach(asking_.size(), kGrain, [this](std::size_t i) { asking_[i]->AnswerQueries(); });
+  workers.ForEach(asking_.size(), kGrain, [this](std::size_t i) {
+    const Item& a = asking_[i];
+    a.client->AnswerQueries(a.item);
+  });
 }
 
 }  // namespace lc

@@ -1,11 +1,12 @@
 #pragma once
 // The physics questions characters ask every frame (a sight line, a ground probe, the cover
-// search's sphere), answered for all of them at once on the world's worker threads. Each client
-// is first asked, one after another on the world's thread, to read what its questions need (its
-// transform, its settings); then the queries are brought up to date (Physics::PrepareQueries)
-// and every client casts its questions on whichever thread takes it, writing only its own
-// answers. The physics world runs the pass after Start and before the first Update, so every
-// answer comes from the state the frame's updates start from, whatever the thread count.
+// search's sphere, the camera's rays to each of them), answered for all of them at once on the
+// world's worker threads. Each client is first asked, one after another on the world's thread, to
+// read what its questions need (its transform, its settings) and say how many items of questions
+// it has; then the queries are brought up to date (Physics::PrepareQueries) and every item is cast
+// on whichever thread takes it, writing only that item's answers. The physics world runs the pass
+// after Start and before the first Update, so every answer comes from the state the frame's updates
+// start from, whatever the thread count.
 #include <cstdint>
 #include <vector>
 
@@ -19,10 +20,12 @@ class PhysicsQueryClient {
   PhysicsQueryClient(const PhysicsQueryClient&) = delete;
   PhysicsQueryClient& operator=(const PhysicsQueryClient&) = delete;
 
-  // On the world's thread: what the questions need, read from the scene (false: none this frame).
-  virtual bool PrepareQueries() = 0;
-  // On any thread, once prepared: only physics queries, and writes only the client's answers.
-  virtual void AnswerQueries() = 0;
+  // On the world's thread: what the questions need, read from the scene; returns the number of
+  // items (0: nothing to ask this frame).
+  virtual int PrepareQueries() = 0;
+  // On any thread, once prepared, for each item in [0, count): only physics queries and reads of
+  // what Prepare gathered, and writes only the item's answers.
+  virtual void AnswerQueries(int item) = 0;
 
  protected:
   ~PhysicsQueryClient();
@@ -49,7 +52,11 @@ class PhysicsQueryPass {
 
  private:
   std::vector<PhysicsQueryClient*> clients_;  // in no order that matters
-  std::vector<PhysicsQueryClient*> asking_;   // this pass's clients with questions
+  struct Item {
+    PhysicsQueryClient* client;
+    int item;
+  };
+  std::vector<Item> asking_;  // this pass's items
 };
 
 }  // namespace lc

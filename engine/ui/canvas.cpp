@@ -73,6 +73,9 @@ void Canvas::ApplyRootLayout() {
 }
 
 void Canvas::OnEnable() {
+  // Shown after the screen changed, it is placed for the new screen now: code that shows it
+  // and puts an element below it at a screen point goes through this placement.
+  if (isRootCanvas()) ApplyRootLayout();
   if (UiSystem* ui = UiSystem::CurrentOrNull()) ui->AddCanvas(*this);
 }
 

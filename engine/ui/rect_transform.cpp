@@ -159,6 +159,7 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
   lastReference_ = ref;
   referenceParent_ = ParentHandle();
   referenceKnown_ = true;
+  measuredLocal_ = Vec2(local);
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
@@ -201,6 +202,29 @@ void RectTransform::Awake() {
   transform().SetLocalPosition(local);
   referenceParent_ = ParentHandle();
   referenceKnown_ = true;
+  measuredLocal_ = Vec2(local);
+}
+
+void RectTransform::OnEnable() {
+  if (!referenceKnown_) return;
+  // The passes it missed while hidden are made up for here rather than at the next pass, which
+  // would move it after the code that showed it has placed it.
+  const Handle parent = ParentHandle();
+  const Vec2 ref = AnchorReference();
+  Vec3 local = transform().localPosition();
+  if (parent == referenceParent_ && Vec2(local) == measuredLocal_ && ref != lastReference_) {
+    local.x += ref.x - lastReference_.x;
+    local.y += ref.y - lastReference_.y;
+    transform().SetLocalPosition(local);
+  }
+  lastReference_ = ref;
+  referenceParent_ = parent;
+  measuredLocal_ = Vec2(local);
+}
+
+void RectTransform::OnDisable() {
+  // Shown, it was kept against this frame's rects, wherever code put it.
+  measuredLocal_ = Vec2(transform().localPosition());
 }
 
 RectTransform::Frame RectTransform::ApplyLayout(const Frame& parentFrame) {
@@ -215,6 +239,7 @@ RectTransform::Frame RectTransform::ApplyLayout(const Frame& parentFrame) {
   lastReference_ = ref;
   referenceParent_ = parent;
   referenceKnown_ = true;
+  measuredLocal_ = Vec2(transform().localPosition());
   return {SizeIn(parentFrame), pivot_};
 }
 

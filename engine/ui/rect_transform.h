@@ -8,9 +8,14 @@
 // The Transform stays the truth for the position: code may move an element with
 // transform().SetPosition(screenPoint) and anchoredPosition follows. When the parent rect
 // changes (the window is resized, an anchor or size above changes), the layout pass moves the
-// element so that its anchoredPosition is kept.
+// element so that its anchoredPosition is kept. The pass walks shown elements only: one that was
+// hidden meanwhile catches up as it is shown, so that code may place it by a screen point at once
+// (before or after showing it). Left as it was hidden or given an anchoredPosition since, it goes
+// where its anchoredPosition puts it in the rect it now has; moved through its transform or
+// re-parented while hidden, it stays where it was put.
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -56,6 +61,8 @@ class RectTransform : public Behaviour {
   bool ContainsScreenPoint(Vec2 pixel) const;
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   // The parent rect an element is laid out in: its size and pivot, in the parent's units.
   struct Frame {
@@ -111,6 +118,9 @@ class RectTransform : public Behaviour {
   Vec2 pivot_{0.5f, 0.5f};
   Vec2 sizeDelta_{100, 100};
   Vec2 lastReference_{0};
+  // A local position known to be measured against lastReference_ (it was laid out, anchored or
+  // hidden there). Any other was written to the transform since; NaN (never equal) before.
+  Vec2 measuredLocal_{std::numeric_limits<float>::quiet_NaN()};
   Handle referenceParent_;
   bool referenceKnown_ = false;
   int listIndex_ = -1;  // its place in ui::RectTransformList, from when it wakes

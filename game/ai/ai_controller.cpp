@@ -33,8 +33,9 @@ GameplayZone* ZoneNamed(std::string_view name) {
 }  // namespace
 
 AIController::AIController() {
-  hits_.reserve(16);
-  asked_.coverHits.reserve(16);
+  // A cover line meets every body on the target's layer: dozens in a crowd of two hundred.
+  hits_.reserve(64);
+  asked_.coverHits.reserve(64);
   overlaps_.reserve(32);
   spots_.reserve(32);
   // A humanoid body with its guns and floor markers has about fifty renderers.
@@ -352,7 +353,7 @@ bool AIController::CheckEnemyCoverHit(const GameObject& attacker, const GameObje
     targetMotor = target.GetComponent<CharacterMotor>();
   const lc::Cover* cover = targetMotor ? targetMotor->GetCover() : nullptr;
   const GameObject* coverObject = cover ? &cover->gameObject() : nullptr;
-  if (&attacker == &gameObject() && &target == _player.Get() && Answered() && asked_.coverAsked &&
+  if (&attacker == &gameObject() && &target == _player.Get() && Answered() && asked_.coverCast &&
       asked_.coverObject == coverObject)
     return !asked_.coverHasLength || CoverMetFirst(asked_.coverHits, coverObject, target);
   return CoverStandsBetween(attacker, target, coverObject, hits_);

@@ -122,8 +122,8 @@ class AIController : public Behaviour,
   static Vec2 RestTimeRange(const GameplayStats& stats, int stamina, bool sheltered);
 
   // ---- the frame's physics questions (ai_sight_queries.cpp)
-  bool PrepareQueries() override;
-  void AnswerQueries() override;
+  int PrepareQueries() override;
+  void AnswerQueries(int item) override;
 
   CharacterMovement AgentMovement() const override { return agentMovement; }
   // One enemy shot as it leaves the gun: takes it from the burst and decides it.
@@ -214,8 +214,11 @@ class AIController : public Behaviour,
     float distance = 0;
     bool sees = false;  // it struck something: `sight`
     RaycastHit sight;
-    // The cover line, while the player is in cover (`coverObject` may be null), and its hits.
+    // The cover line, while the player is in cover (`coverObject` may be null), and its hits. It
+    // is cast (`coverCast`) only when the sight line struck the player: only such an enemy may
+    // fire, and the other askers of the cover test cast it themselves.
     bool coverAsked = false;
+    bool coverCast = false;
     bool coverHasLength = false;
     const GameObject* coverObject = nullptr;
     CoverLine coverLine;

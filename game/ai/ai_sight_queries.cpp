@@ -17,11 +17,11 @@ namespace {
 constexpr float kMovedTooFar = 0.5f;
 }  // namespace
 
-bool AIController::PrepareQueries() {
+int AIController::PrepareQueries() {
   asked_.frame = -1;
   if (!isActiveAndEnabled() || !_player || !_playerMotor || !_playerMotor->IsAlive || !motor ||
       !motor->IsAlive)
-    return false;
+    return 0;
   const CharacterMotor& m = *motor;
   const CharacterMotor& player = *_playerMotor;
   asked_.frame = Time::frameCount();
@@ -32,6 +32,7 @@ bool AIController::PrepareQueries() {
   asked_.distance = glm::length(line);
   asked_.direction = asked_.distance > 0 ? line / asked_.distance : Vec3(0);
   asked_.sees = false;
+  asked_.coverCast = false;
   asked_.coverHits.clear();
   asked_.coverAsked = player.IsInCover();
   if (asked_.coverAsked) {
@@ -39,13 +40,16 @@ bool AIController::PrepareQueries() {
     asked_.coverObject = cover ? &cover->gameObject() : nullptr;
     asked_.coverHasLength = CoverLineBetween(gameObject(), *_player, asked_.coverLine);
   }
-  return true;
+  return 1;
 }
 
-void AIController::AnswerQueries() {
+void AIController::AnswerQueries(int /*item*/) {
   asked_.sees = asked_.distance > 0 && Physics::Raycast(asked_.from, asked_.direction, asked_.sight,
                                                         asked_.distance, enemyVisibilityMask);
-  if (asked_.coverAsked && asked_.coverHasLength) {
+  const GameObject* struck = asked_.sees ? asked_.sight.gameObject() : nullptr;
+  if (!asked_.coverAsked || !struck || !struck->CompareTag("Player")) return;
+  asked_.coverCast = true;
+  if (asked_.coverHasLength) {
     const CoverLine& c = asked_.coverLine;
     Physics::RaycastAll(c.from, c.direction, asked_.coverHits, c.length, c.mask,
                         QueryTriggers::Collide);

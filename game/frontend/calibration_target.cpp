@@ -24,12 +24,7 @@ void PlaceMarker(const Ref<RectTransform>& marker, bool shown, Vec2 pixel) {
   RectTransform* rect = marker.Get();
   if (!rect) return;
   rect->gameObject().SetActive(shown);
-  if (!shown) return;
-  // A marker that was hidden when the screen turned missed the layout pass that measures it
-  // against the turned canvas, and the next pass would move it by the difference. Anchoring it
-  // afresh first measures the position below against the canvas as it is now.
-  rect->SetAnchoredPosition(Vec2(0));
-  rect->transform().SetPosition(Vec3(pixel, 0));
+  if (shown) rect->transform().SetPosition(Vec3(pixel, 0));
 }
 
 bool PressOnButton(int pointerId) {

@@ -148,8 +148,8 @@ class CharacterMotor : public Behaviour, public PhysicsQueryClient {
   void OnDead();
 
   // ---- the frame's physics questions (motor_queries.cpp)
-  bool PrepareQueries() override;
-  void AnswerQueries() override;
+  int PrepareQueries() override;
+  void AnswerQueries(int item) override;
 
   static void Reflect(TypeBuilder<CharacterMotor>& t);
 

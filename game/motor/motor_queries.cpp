@@ -16,9 +16,9 @@ namespace {
 constexpr float kMovedTooFar = 0.5f;
 }  // namespace
 
-bool CharacterMotor::PrepareQueries() {
+int CharacterMotor::PrepareQueries() {
   asked_.frame = -1;
-  if (!isActiveAndEnabled() || Time::timeScale() <= 0) return false;
+  if (!isActiveAndEnabled() || Time::timeScale() <= 0) return 0;
   asked_.frame = Time::frameCount();
   asked_.position = transform().position();
   asked_.lift = characterRadius_;
@@ -29,10 +29,10 @@ bool CharacterMotor::PrepareQueries() {
   asked_.coverReach = -1;
   if (IsAlive && coverLayerMask != 0)
     asked_.coverReach = CoverSettings.EnterDistance + (cover_.In ? CoverSettings.StayMargin : 0);
-  return true;
+  return 1;
 }
 
-void CharacterMotor::AnswerQueries() {
+void CharacterMotor::AnswerQueries(int /*item*/) {
   asked_.grounded = Physics::Raycast(asked_.position + kUp * asked_.lift, -kUp, asked_.ground,
                                      asked_.reach, groundLayer);
   if (asked_.coverReach >= 0)

@@ -71,6 +71,7 @@ void CameraSeeThrough::RefreshCandidates() {
     builtAdded_ = table.AddedCount();
     builtRemoved_ = table.RemovedCount();
     candidates_.clear();
+    waiting_.clear();
     controllers_.clear();
     world.FindObjectsOfType(controllers_, /*includeInactive=*/true);
     for (OpacityController* see : controllers_)
@@ -82,13 +83,16 @@ void CameraSeeThrough::RefreshCandidates() {
                            [c](const Candidate& k) { return k.collider.Get() == c; }))
             candidates_.push_back({Ref<Collider>(c)});
       }
+    waiting_.reserve(candidates_.size());
   }
   const Vec3 grow(kReach + kSlack);
+  waiting_.clear();
   for (Candidate& c : candidates_)
     if (const Collider* collider = c.collider.Get()) {
       const Bounds b = collider->bounds();
       c.min = b.min() - grow;
       c.max = b.max() + grow;
+      waiting_.push_back(&c);
     }
 }
 
@@ -102,15 +106,33 @@ bool CameraSeeThrough::Waiting(const Candidate& c) const {
   return see && !(see->transparent && see->lastRequestTime == now_);
 }
 
-bool CameraSeeThrough::SegmentMayMatter(const Vec3& from, const Vec3& to) const {
-  for (const Candidate& c : candidates_)
-    if (SegmentTouchesBox(from, to, c.min, c.max) && Waiting(c)) return true;
+bool CameraSeeThrough::SegmentMayMatter(const Vec3& from, const Vec3& to) {
+  for (std::size_t i = 0; i < waiting_.size();) {
+    const Candidate& c = *waiting_[i];
+    if (!SegmentTouchesBox(from, to, c.min, c.max)) {
+      ++i;
+    } else if (Waiting(c)) {
+      return true;
+    } else {
+      waiting_[i] = waiting_.back();
+      waiting_.pop_back();
+    }
+  }
   return false;
 }
 
-bool CameraSeeThrough::PointMayMatter(const Vec3& p) const {
-  for (const Candidate& c : candidates_)
-    if (BoxHolds(c.min, c.max, p) && Waiting(c)) return true;
+bool CameraSeeThrough::PointMayMatter(const Vec3& p) {
+  for (std::size_t i = 0; i < waiting_.size();) {
+    const Candidate& c = *waiting_[i];
+    if (!BoxHolds(c.min, c.max, p)) {
+      ++i;
+    } else if (Waiting(c)) {
+      return true;
+    } else {
+      waiting_[i] = waiting_.back();
+      waiting_.pop_back();
+    }
+  }
   return false;
 }
 

@@ -42,8 +42,9 @@ class CameraSeeThrough {
   void RefreshCandidates();
   // Whether asking the scenery near `c` could still change anything this frame.
   bool Waiting(const Candidate& c) const;
-  bool SegmentMayMatter(const Vec3& from, const Vec3& to) const;
-  bool PointMayMatter(const Vec3& p) const;
+  // Both drop the candidates found no longer waiting: that lasts to the end of the frame.
+  bool SegmentMayMatter(const Vec3& from, const Vec3& to);
+  bool PointMayMatter(const Vec3& p);
   void LookAt(const Vec3& eye, const GameObject& character, const Vec3& point);
 
   Ref<GameObject> player_;
@@ -53,8 +54,9 @@ class CameraSeeThrough {
   std::vector<RaycastHit> hits_;
   std::vector<Collider*> near_;
   std::vector<Candidate> candidates_;
-  std::vector<OpacityController*> controllers_;              // scratch for the candidates' rebuild
-  std::vector<Collider*> colliders_;                         // scratch for the candidates' rebuild
+  std::vector<const Candidate*> waiting_;        // this frame's candidates not yet asked
+  std::vector<OpacityController*> controllers_;  // scratch for the candidates' rebuild
+  std::vector<Collider*> colliders_;             // scratch for the candidates' rebuild
   std::uint64_t builtAdded_ = ~0ull, builtRemoved_ = ~0ull;  // the world's counts at the build
   float now_ = 0;
 };

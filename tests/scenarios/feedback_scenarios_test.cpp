@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/screen.h"
 #include "tests/scenarios/scenario_fixture.h"
 
 namespace lc {
@@ -48,6 +49,13 @@ class FeedbackScenario : public ScenarioFixture {
     return std::hypot(a[0].get<double>() - b[0].get<double>(),
                       a[1].get<double>() - b[1].get<double>());
   }
+  void Press(const std::string& path) {
+    const Json a =
+        Run({{"cmd", "call"}, {"path", path}, {"component", "Button"}, {"method", "Press"}});
+    ASSERT_EQ(a["ok"], true) << path << ": " << a.dump();
+    Step();
+  }
+  void TearDown() override { Screen::Current() = Screen{}; }
 };
 
 TEST_F(FeedbackScenario, ATapKillShowsTheMarkerOverTheEnemyForHalfASecondWithItsSounds) {
@@ -288,6 +296,70 @@ TEST_F(FeedbackScenario, TheEnemiesLeftCounterCountsEnemiesThatCameWhileTheHudWa
   }
   ASSERT_EQ(kills, total);
   EXPECT_EQ(GetField(count, "Text", "text"), "1");
+}
+
+}  // namespace
+}  // namespace lc
+
+namespace lc {
+namespace {
+
+// The pause panel turns a running match to landscape: the controls it hid come back on the turned
+// screen. The kill markers wait hidden in their pool while the screen turns and each is shown at
+// its enemy's screen point: each stands there, those shown before the turn (taken again once the
+// pool has gone round) as well as the others.
+TEST_F(FeedbackScenario, AfterTheMatchTurnsToLandscapeEachKillMarkerStandsOverItsEnemy) {
+  StartMatch(kSurvival, kEasy);
+  ASSERT_FALSE(HasFatalFailure());
+  SetField("/GameManager", "EnemySpawn", "generationCooldownMin", 0.2);
+  SetField("/GameManager", "EnemySpawn", "generationCooldownMax", 0.2);
+  const auto killNextInSight = [&](int& kills) {
+    for (const Json& e : Living(State())) {
+      const std::string path = e["path"];
+      if (e["aiState"] == "none" ||
+          Run({{"cmd", "screen_point"}, {"path", path}})["point"][2].get<double>() <= 0)
+        continue;
+      Run({{"cmd", "hit"}, {"path", path}, {"damage", 1e6}, {"attacker", player_}});
+      ++kills;
+      Step();
+      const std::vector<Json> shown = ActiveCopies("KillSymbol", 11);
+      ASSERT_FALSE(shown.empty()) << "kill " << kills;
+      const Json enemy = Run({{"cmd", "screen_point"}, {"path", path}})["point"];
+      double nearest = 1e9;
+      for (const Json& m : shown) nearest = std::min(nearest, Pixels(m["position"], enemy));
+      EXPECT_LT(nearest, 1) << "kill " << kills << " at " << enemy.dump();
+      return;
+    }
+  };
+  int kills = 0;
+  for (int frame = 0; frame < 60 * kFps && kills < 3; ++frame) {
+    Step();
+    killNextInSight(kills);
+  }
+  ASSERT_EQ(kills, 3) << "three kills in portrait";
+  Step(40);  // their markers gone back to the pool
+
+  Press("/PortraitHUD/PauseButton");
+  Press("/PortraitHUD/PausePanel/Orientation/OrientationButton");
+  ASSERT_EQ(Screen::Current().orientation, ScreenOrientation::LandscapeLeft);
+  // Headless, the test is the window, which takes the turned shape before the next frame.
+  Screen::Current().width = 960;
+  Screen::Current().height = 540;
+  Press("/PortraitHUD/PausePanel/Resume");
+  ASSERT_FALSE(State()["paused"].get<bool>());
+  // The controls hidden under the pause panel while the layout changed come back on the screen.
+  for (const char* part : {"PauseButton", "Analog Pad", "Dodge Icon", "Vault", "Primary Weapon",
+                           "Secondary Weapon", "Armor Icon", "Ammo Counter"}) {
+    const Json at = ActivePosition(part);
+    ASSERT_TRUE(at.is_array()) << part;
+    EXPECT_TRUE(at[0] > 0 && at[0] < 960 && at[1] > 0 && at[1] < 540) << part << at.dump();
+  }
+  for (int frame = 0; frame < 120 * kFps && kills < 15; ++frame) {
+    Step();
+    killNextInSight(kills);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_EQ(kills, 15) << "twelve kills in landscape: every marker of the pool shown again";
 }
 
 }  // namespace

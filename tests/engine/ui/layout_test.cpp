@@ -124,6 +124,62 @@ TEST_F(UiFixture, ResizeAfterAReparentOrASwitchOnKeepsAnchoredPositions) {
   ExpectRect(hidden.screenRect(), {860, 820, 200, 100});
 }
 
+// Markers over the 3D view wait hidden (inactive, in a pool outside the canvas, or on a hidden
+// canvas) and are shown at the screen point of something in the world. The screen turned while
+// they waited: each must stand where it was put, whether it was shown first or placed first.
+TEST_F(UiFixture, ElementsHiddenWhileTheScreenTurnedStandWhereTheyArePutWhenShown) {
+  SetScreen(540, 960);
+  GameObject& canvas = MakeCanvas();
+  RectTransform& popups =
+      MakeElement(canvas, "Popups", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  RectTransform& showThenPlace = MakeElement(popups.gameObject(), "ShowThenPlace", kTopRight);
+  RectTransform& placeThenShow = MakeElement(popups.gameObject(), "PlaceThenShow", kBottomLeft);
+  RectTransform& pooled = MakeElement(popups.gameObject(), "Pooled", kTopRight);
+  RectTransform& untouched = MakeElement(popups.gameObject(), "Untouched", kTopRight);
+  RectTransform& anchored = MakeElement(popups.gameObject(), "Anchored", kTopRight);
+  GameObject& pool = world.CreateObject("Pool");
+  GameObject& overlay = MakeCanvas("Overlay", 0, 1);
+  RectTransform& onHiddenCanvas = MakeElement(overlay, "OnHiddenCanvas", kTopRight);
+  Frame();
+  showThenPlace.gameObject().SetActive(false);
+  placeThenShow.gameObject().SetActive(false);
+  pooled.gameObject().SetActive(false);
+  pooled.transform().SetParent(&pool.transform(), true);
+  untouched.gameObject().SetActive(false);
+  anchored.gameObject().SetActive(false);
+  anchored.SetAnchoredPosition({-30, -40});  // another layout taken over while it is hidden
+  overlay.SetActive(false);
+  SetScreen(960, 540);  // following the width: 540 x 303.75 units at 16/9 pixels a unit
+  Frame();
+  Frame();
+
+  const Vec3 at(700, 150, 0);  // a point of the turned screen beyond the portrait's width
+  showThenPlace.gameObject().SetActive(true);
+  showThenPlace.transform().SetPosition(at);
+  placeThenShow.transform().SetPosition(at);
+  placeThenShow.gameObject().SetActive(true);
+  pooled.transform().SetParent(&popups.transform(), false);
+  pooled.transform().SetPosition(at);
+  pooled.gameObject().SetActive(true);
+  overlay.SetActive(true);
+  onHiddenCanvas.transform().SetPosition(at);
+  // Those placed by their anchors stand where these put them on the turned screen, as soon as
+  // they show.
+  untouched.gameObject().SetActive(true);
+  anchored.gameObject().SetActive(true);
+  const float k = 960.0f / 540;
+  ExpectRect(untouched.screenRect(), {960 - 110 * k, 540 - 70 * k, 100 * k, 50 * k});
+  ExpectRect(anchored.screenRect(), {960 - 130 * k, 540 - 90 * k, 100 * k, 50 * k});
+  Frame();
+  Frame();
+  for (const RectTransform* rt : {&showThenPlace, &placeThenShow, &pooled, &onHiddenCanvas}) {
+    EXPECT_NEAR(rt->transform().position().x, at.x, 1e-2f) << rt->gameObject().name();
+    EXPECT_NEAR(rt->transform().position().y, at.y, 1e-2f) << rt->gameObject().name();
+    const Vec2 size = rt->screenRect().size();
+    EXPECT_NEAR(size.x, 100 * 960.0f / 540, 1e-2f) << rt->gameObject().name();
+  }
+}
+
 TEST_F(UiFixture, AnchorChangeMovesChildrenAndKeepsTheirOffsets) {
   // A gauge whose upper anchor follows a value, with a child pinned to its top edge.
   SetScreen(540, 960);

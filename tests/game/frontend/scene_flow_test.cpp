@@ -62,7 +62,7 @@ class SceneFlowTest : public GameWorldTest {
 
   GameObject& Child(GameObject& parent, const char* name) {
     GameObject& go = world().CreateObject(name);
-    go.transform().SetParent(&parent.transform());
+    go.transform().SetParent(&parent.transform(), false);  // as a scene file builds it
     return go;
   }
   template <class T>

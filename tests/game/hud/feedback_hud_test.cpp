@@ -4,6 +4,7 @@
 
 #include "engine/core/project_settings.h"
 #include "engine/data/prefab.h"
+#include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/register_render.h"
@@ -16,6 +17,7 @@
 #include "game/hud/marker_pools.h"
 #include "game/hud/popup_message_manager.h"
 #include "game/hud/register_hud.h"
+#include "game/scenery/camera_see_through.h"
 #include "game/scenery/gradient_shader_util.h"
 #include "game/scenery/opacity_controller.h"
 #include "game/scenery/register_scenery.h"
@@ -209,6 +211,48 @@ TEST_F(FeedbackHudTest, SceneryStaysSeeThroughWhileAskedAndTurnsBackTwoSecondsLa
   EXPECT_EQ(mesh.material, opaque);
   EXPECT_EQ(shell.layer(), 0);
   EXPECT_EQ(parent.layer(), 0);
+}
+
+// A crate hides the player from the camera: what stands within a metre of where the camera's
+// ray meets the crate turns see-through, on its own collider or on its parent's; what stands
+// farther, or beside a ray that nothing blocks, stays as it is.
+TEST_F(FeedbackHudTest, SceneryNearABlockedLineOfSightTurnsSeeThroughAndNothingElse) {
+  ProjectSettings::Current().layers[10] = "EnvironmentTransparent";
+  MakeCharacter("Player", "Player", Vec3(0, 0, 0));
+  BoxCollider& crate = Box("Crate", Vec3(0, 1, -5), Vec3(1, 2, 0.5f));
+  auto pillar = [&](const std::string& name, const Vec3& at) -> OpacityController& {
+    return Box(name, at, Vec3(0.4f, 3, 0.4f)).gameObject().AddComponent<OpacityController>();
+  };
+  OpacityController& near = pillar("Near", Vec3(1.0f, 1.5f, -5.4f));
+  OpacityController& far = pillar("Far", Vec3(2.8f, 1.5f, -5.4f));
+  GameObject& shell = world().CreateObject("Shell");
+  shell.transform().SetParent(
+      &Box("Post", Vec3(-1.0f, 1.5f, -5.4f), Vec3(0.4f, 3, 0.4f)).gameObject().transform());
+  OpacityController& below = shell.AddComponent<OpacityController>();
+  Step();
+
+  CameraSeeThrough see;
+  const Vec3 eye(0, 1.5f, -10);
+  see.Update(eye);
+  EXPECT_TRUE(near.transparent);
+  EXPECT_TRUE(below.transparent);
+  EXPECT_FALSE(far.transparent);
+
+  crate.gameObject().SetActive(false);
+  Seconds(2.5f);
+  ASSERT_FALSE(near.transparent);
+  see.Update(eye);
+  EXPECT_FALSE(near.transparent) << "nothing blocks the ray";
+  EXPECT_FALSE(below.transparent);
+
+  // The post alone beside the line: its collider, on the parent, still asks it.
+  crate.gameObject().SetActive(true);
+  world().Destroy(near.gameObject());
+  Seconds(2.5f);
+  ASSERT_FALSE(below.transparent);
+  see.Update(eye);
+  EXPECT_TRUE(below.transparent) << "the collider on its parent asks it";
+  EXPECT_FALSE(far.transparent);
 }
 
 TEST_F(FeedbackHudTest, RotateTurnsAHundredDegreesASecondAboutTheVertical) {
