@@ -19,11 +19,13 @@ namespace {
 class FramePool {
  public:
   static constexpr std::array<std::size_t, 6> kClasses{128, 256, 512, 1024, 2048, 4096};
-  // A chunk of every class from the start (a quarter megabyte in all): the first routines of a
-  // match, started as its enemies arrive, then take no block from the heap.
+  // A chunk of every class from the start (a third of a megabyte in all): the routines of a
+  // match, started as its enemies arrive and as its effects go back to their pools, then take no
+  // block from the heap. Those frames are small: the two smallest classes get room for as many
+  // as the level's effect pools can have in flight at once.
   FramePool() {
     chunks_.reserve(256);
-    for (std::size_t c = 0; c < kClasses.size(); ++c) Grow(c);
+    for (std::size_t c = 0; c < kClasses.size(); ++c) Grow(c, c < 2 ? 256 : 32);
   }
   void* Take(std::size_t size) {
     for (std::size_t c = 0; c < kClasses.size(); ++c) {
@@ -54,11 +56,10 @@ class FramePool {
   struct Block {
     Block* next;
   };
-  // A class that ran dry gets half as many blocks again as it has: a crowd that keeps more
-  // routines going at once than any moment before (effects in flight, enemies arriving) finds
-  // them in the chunk made at the last such moment far more often than at the heap.
-  void Grow(std::size_t c) {
-    const std::size_t perChunk = std::max<std::size_t>(32, made_[c] / 2);
+  // A class that ran dry doubles: a busier moment than any before takes the heap a few times
+  // in a run, not once per 32 routines.
+  void Grow(std::size_t c, std::size_t least = 32) {
+    const std::size_t perChunk = std::max(least, made_[c]);
     const std::size_t size = kClasses[c];
     auto* chunk =
         static_cast<unsigned char*>(std::aligned_alloc(alignof(std::max_align_t), size * perChunk));
