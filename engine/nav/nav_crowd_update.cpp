@@ -195,6 +195,7 @@ bool NavCrowdUpdate::Init(dtNavMesh& mesh, int maxAgents, float maxAgentRadius) 
   agents_.assign(count, nullptr);
   near_.assign(count, Near{});
   requests_.assign(count, 0);
+  briefs_.assign(count, Brief{});
   motion_.assign(count, Motion{});
   for (std::vector<Point>& round : rounds_) round.assign(count, Point{});
   neighbourSlots_.assign(count * DT_CROWDAGENT_MAX_NEIGHBOURS, 0);
@@ -287,6 +288,29 @@ void NavCrowdUpdate::Pass(WorkerPool& workers, int n, int share, Body&& body) {
     Lane& lane = LaneOfThisThread();
     for (auto k = b; k < e; ++k) body(static_cast<int>(k), lane);
   });
+}
+
+// The agent's checks, then what the stages on the calling thread read of it, gathered here so
+// that they need not fetch the agent from the thread that last wrote it.
+void NavCrowdUpdate::Prepare(dtCrowd& crowd, int k, float dt, Lane& lane) {
+  CheckPathValidity(crowd, k, dt, lane);
+  dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
+  Brief& b = briefs_[static_cast<std::size_t>(k)];
+  b.target = ag.targetState;
+  b.active = ag.state != DT_CROWDAGENT_STATE_INVALID && Moving(ag);
+  // The path searches leave the agent moving or not, walking or not, as it is now: its turn
+  // for a topology optimisation can be counted here.
+  b.topologyTime = -1;
+  if (ag.state == DT_CROWDAGENT_STATE_WALKING && Moving(ag) &&
+      (ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO)) {
+    ag.topologyOptTime += dt;
+    b.topologyTime = ag.topologyOptTime;
+  }
+  // Nor do they move it: the neighbour grid is built from here.
+  Near& near = near_[static_cast<std::size_t>(k)];
+  dtVcopy(near.pos, ag.npos);
+  near.height = ag.params.height;
+  near.radius = ag.params.radius;
 }
 
 void NavCrowdUpdate::CheckPathValidity(dtCrowd& crowd, int k, float dt, Lane& lane) {
@@ -412,19 +436,20 @@ void NavCrowdUpdate::UpdateMoveRequest(dtCrowd& crowd, WorkerPool& workers) {
   // then takes the agents that fell short, in crowd order.
   int nrequests = 0;
   for (int k = 0; k < count; ++k) {
-    const dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
-    if (ag.state != DT_CROWDAGENT_STATE_INVALID && Moving(ag) &&
-        ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING)
+    const Brief& b = briefs_[static_cast<std::size_t>(k)];
+    if (b.active && b.target == DT_CROWDAGENT_TARGET_REQUESTING)
       requests_[static_cast<std::size_t>(nrequests++)] = k;
   }
   Pass(workers, nrequests, kShareSearches, [&](int r, Lane& lane) {
-    QuickSearch(crowd, requests_[static_cast<std::size_t>(r)], lane);
+    const int k = requests_[static_cast<std::size_t>(r)];
+    QuickSearch(crowd, k, lane);
+    briefs_[static_cast<std::size_t>(k)].target = agents_[static_cast<std::size_t>(k)]->targetState;
   });
   for (int k = 0; k < count; ++k) {
+    const Brief& b = briefs_[static_cast<std::size_t>(k)];
+    if (!b.active || b.target != DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE) continue;
     dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
-    if (ag.state == DT_CROWDAGENT_STATE_INVALID || !Moving(ag)) continue;
-    if (ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE)
-      nqueue = AddToQueue(&ag, ag.targetReplanTime, ReplanTime, queue, nqueue, kPathMaxAgents);
+    nqueue = AddToQueue(&ag, ag.targetReplanTime, ReplanTime, queue, nqueue, kPathMaxAgents);
   }
 
   for (int i = 0; i < nqueue; ++i) {
@@ -438,8 +463,13 @@ void NavCrowdUpdate::UpdateMoveRequest(dtCrowd& crowd, WorkerPool& workers) {
 
   pathQueue.update(kMaxItersPerUpdate);
 
-  // Finished searches: the new path is joined onto the corridor walked meanwhile.
+  // Finished searches: the new path is joined onto the corridor walked meanwhile. Only an agent
+  // waiting for the queue or for a path can have one.
   for (int k = 0; k < count; ++k) {
+    const unsigned char before = briefs_[static_cast<std::size_t>(k)].target;
+    if (before != DT_CROWDAGENT_TARGET_WAITING_FOR_PATH &&
+        before != DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE)
+      continue;
     const int i = members_[static_cast<std::size_t>(k)];
     dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
     if (ag.targetState != DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) continue;
@@ -502,18 +532,15 @@ void NavCrowdUpdate::UpdateMoveRequest(dtCrowd& crowd, WorkerPool& workers) {
   }
 }
 
-void NavCrowdUpdate::UpdateTopologyOptimization(dtCrowd& crowd, int n, float dt) {
+void NavCrowdUpdate::UpdateTopologyOptimization(dtCrowd& crowd, int n) {
   if (!n) return;
   constexpr int kOptMaxAgents = 1;
   dtCrowdAgent* queue[kOptMaxAgents];
   int nqueue = 0;
   for (int k = 0; k < n; ++k) {
+    if (briefs_[static_cast<std::size_t>(k)].topologyTime < kOptTimeThreshold) continue;
     dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
-    if (ag.state != DT_CROWDAGENT_STATE_WALKING || !Moving(ag)) continue;
-    if ((ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) == 0) continue;
-    ag.topologyOptTime += dt;
-    if (ag.topologyOptTime >= kOptTimeThreshold)
-      nqueue = AddToQueue(&ag, ag.topologyOptTime, TopologyTime, queue, nqueue, kOptMaxAgents);
+    nqueue = AddToQueue(&ag, ag.topologyOptTime, TopologyTime, queue, nqueue, kOptMaxAgents);
   }
   for (int i = 0; i < nqueue; ++i) {
     dtCrowdAgent& ag = *queue[i];
@@ -527,13 +554,9 @@ void NavCrowdUpdate::BuildGrid(int n) {
   proximity_.Clear();
   detourGrid_ = false;
   for (int k = 0; k < n; ++k) {
-    const dtCrowdAgent& ag = *agents_[static_cast<std::size_t>(k)];
-    const float* p = ag.npos;
-    const float r = ag.params.radius;
-    Near& near = near_[static_cast<std::size_t>(k)];
-    dtVcopy(near.pos, p);
-    near.height = ag.params.height;
-    near.radius = r;
+    const Near& near = near_[static_cast<std::size_t>(k)];
+    const float* p = near.pos;
+    const float r = near.radius;
     if (!proximity_.Add(static_cast<unsigned short>(k), p[0] - r, p[2] - r, p[0] + r, p[2] + r))
       detourGrid_ = true;
   }
@@ -541,8 +564,8 @@ void NavCrowdUpdate::BuildGrid(int n) {
   dtProximityGrid& grid = *parts_->grid;
   grid.clear();
   for (int k = 0; k < n; ++k) {
-    const float* p = agents_[static_cast<std::size_t>(k)]->npos;
-    const float r = agents_[static_cast<std::size_t>(k)]->params.radius;
+    const float* p = near_[static_cast<std::size_t>(k)].pos;
+    const float r = near_[static_cast<std::size_t>(k)].radius;
     grid.addItem(static_cast<unsigned short>(k), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
   }
 }
@@ -771,15 +794,14 @@ void NavCrowdUpdate::Update(dtCrowd& crowd, float dt, WorkerPool& workers) {
     agents_[static_cast<std::size_t>(k)] =
         crowd.getEditableAgent(members_[static_cast<std::size_t>(k)]);
 
-  // The validity checks and the rounds of pushing apart cost less than handing them out (a
-  // microsecond or two for all the agents): they stay on this thread.
-  Pass(serial_, n, 0, [&](int k, Lane& lane) { CheckPathValidity(crowd, k, dt, lane); });
+  Pass(workers, n, kShareMoves, [&](int k, Lane& lane) { Prepare(crowd, k, dt, lane); });
   UpdateMoveRequest(crowd, workers);
-  UpdateTopologyOptimization(crowd, n, dt);
+  UpdateTopologyOptimization(crowd, n);
   BuildGrid(n);
   Pass(workers, n, kShareSteering, [&](int k, Lane& lane) { Steer(crowd, k, lane); });
   Pass(workers, n, kShareSteering, [&](int k, Lane& lane) { Avoid(crowd, k, dt, lane); });
-  // Overlapping agents are pushed apart, over a few rounds.
+  // Overlapping agents are pushed apart, over a few rounds; a round costs less than handing it
+  // out.
   for (int round = 0; round < kSeparationRounds; ++round)
     Pass(serial_, n, 0, [&](int k, Lane&) { Separate(k, round); });
   Pass(workers, n, kShareMoves, [&](int k, Lane& lane) { Move(crowd, k, lane); });

@@ -84,10 +84,11 @@ class NavCrowdUpdate {
   Lane& LaneOfThisThread();
   bool MakeLanes(int count);
 
+  void Prepare(dtCrowd& crowd, int k, float dt, Lane& lane);
   void CheckPathValidity(dtCrowd& crowd, int k, float dt, Lane& lane);
   void UpdateMoveRequest(dtCrowd& crowd, WorkerPool& workers);
   void QuickSearch(dtCrowd& crowd, int k, Lane& lane);
-  void UpdateTopologyOptimization(dtCrowd& crowd, int n, float dt);
+  void UpdateTopologyOptimization(dtCrowd& crowd, int n);
   void BuildGrid(int n);
   // Walls and neighbours, corners and the wanted velocity of one agent.
   void Steer(dtCrowd& crowd, int k, Lane& lane);
@@ -108,6 +109,13 @@ class NavCrowdUpdate {
   bool detourGrid_ = false;  // this step's agents lie beyond the grid's reach: Detour's grid
   std::vector<Near> near_;
   std::vector<int> requests_;  // positions of the agents asking for a path this step
+  // What the path and topology stages read of an agent, by position, taken after its checks.
+  struct Brief {
+    float topologyTime;    // its time since the last topology optimisation; -1: not due any
+    unsigned char target;  // its target state
+    bool active;           // on the mesh and going somewhere
+  };
+  std::vector<Brief> briefs_;
   std::vector<Motion> motion_;
   // Where each agent stands between the rounds of pushing apart: a round reads one and writes
   // the other, so no thread writes what another reads.

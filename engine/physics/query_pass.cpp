@@ -1,5 +1,6 @@
 #include "engine/physics/query_pass.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -9,8 +10,13 @@
 namespace lc {
 
 namespace {
-// A character's questions take a few microseconds: a handful per chunk keeps the hand-out cheap.
-constexpr std::size_t kGrain = 4;
+// A character's questions take a microsecond or two. Fewer items than this are answered on the
+// calling thread: waking the workers would cost more than it saves (a field of 20 enemies asks
+// about 40). More are handed out in a few chunks per thread, some of them small, so a thread
+// that falls behind is made up for by the others.
+constexpr std::size_t kParallelMinimum = 128;
+constexpr std::size_t kChunksPerThread = 8;
+constexpr std::size_t kLeastGrain = 4;
 }  // namespace
 
 PhysicsQueryClient::~PhysicsQueryClient() {
@@ -73,7 +79,11 @@ void PhysicsQueryPass::Run(WorkerPool& workers) {
   if (asking_.empty()) return;
   Physics::PrepareQueries();
   WarmThreads(workers);
-  workers.ForEach(asking_.size(), kGrain, [this](std::size_t i) {
+  const std::size_t n = asking_.size();
+  const auto threads = static_cast<std::size_t>(workers.threads());
+  const std::size_t grain =
+      n < kParallelMinimum ? n : std::max(kLeastGrain, n / (threads * kChunksPerThread));
+  workers.ForEach(n, grain, [this](std::size_t i) {
     const Item& a = asking_[i];
     a.client->AnswerQueries(a.item);
   });

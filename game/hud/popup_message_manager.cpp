@@ -1,6 +1,7 @@
 #include "game/hud/popup_message_manager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -15,6 +16,7 @@
 #include "game/core/game_manager.h"
 #include "game/hud/kill_pop_up.h"
 #include "game/hud/marker_pools.h"
+#include "game/hud/marker_projection.h"
 #include "game/motor/character_motor.h"
 #include "game/motor/motor_messages.h"
 
@@ -70,17 +72,23 @@ void PopupMessageManager::OnDisable() {
 }
 
 void PopupMessageManager::Update() {
-  if (active) UpdatePosition();
+  if (!active) return;
+  UpdatePosition();
+  // Shown, the marker waits hidden while its point is behind the camera.
+  if (GameObject* marker = popup.Get(); marker && marker->activeSelf() != onScreen_)
+    marker->SetActive(onScreen_);
 }
 
 void PopupMessageManager::UpdatePosition() {
   GameObject* marker = popup.Get();
   const Camera* camera = Camera::main();
   if (!marker || !camera) return;
-  const Vec3 screen = camera->WorldToScreenPoint(transform().position());
   Transform* parent = canvas ? &canvas.Get()->transform() : nullptr;
   if (marker->transform().parent() != parent) marker->transform().SetParent(parent, false);
-  marker->transform().SetPosition(Vec3(screen.x, screen.y, 0));
+  // A point behind the camera has no place on the screen; its projection is a mirror image.
+  const std::optional<Vec2> screen = ScreenPointInFront(*camera, transform().position());
+  onScreen_ = screen.has_value();
+  if (screen) marker->transform().SetPosition(Vec3(*screen, 0));
 }
 
 void PopupMessageManager::Show(GameObject& marker) {
@@ -114,7 +122,7 @@ void PopupMessageManager::Show(GameObject& marker) {
     animation->Stop();
     animation->Play();
   }
-  marker.SetActive(true);
+  marker.SetActive(onScreen_);
 }
 
 void PopupMessageManager::Hide() {

@@ -54,6 +54,7 @@ class PopupMessageManager : public Behaviour,
   static Routine SpawnText(PopupMessageManager* self);
   void Show(GameObject& marker);
   void Hide();
+  bool onScreen_ = false;  // the marker's point was in front of the camera when last placed
 };
 
 }  // namespace lc

@@ -1,11 +1,14 @@
 #include "game/hud/tap_to_kill_popup_manager.h"
 
+#include <optional>
+
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "game/ai/ai_controller.h"
 #include "game/core/game_manager.h"
 #include "game/hud/marker_pools.h"
+#include "game/hud/marker_projection.h"
 #include "game/motor/character_motor.h"
 #include "game/motor/motor_messages.h"
 #include "game/spawning/enemy_spawn.h"
@@ -72,9 +75,12 @@ void TapToKillPopupManager::Update() {
   const AIController* ai = myAI.Get();
   const CharacterMotor* motor = myMotor.Get();
   const Camera* camera = Camera::main();
-  if (ai && ai->isVisible && motor && camera) {
-    const Vec3 screen = camera->WorldToScreenPoint(motor->Body());
-    marker->transform().SetPosition(Vec3(screen.x, screen.y, 0));
+  // Seen in an earlier frame, the body may be behind the camera by now.
+  const std::optional<Vec2> screen = ai && ai->isVisible && motor && camera
+                                         ? ScreenPointInFront(*camera, motor->Body())
+                                         : std::nullopt;
+  if (screen) {
+    marker->transform().SetPosition(Vec3(*screen, 0));
     if (!marker->activeSelf()) marker->SetActive(true);
   } else if (marker->activeSelf()) {
     marker->SetActive(false);

@@ -22,6 +22,7 @@
 #include "game/controls/weapon_button.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_mode.h"
+#include "game/hud/marker_projection.h"
 #include "game/motor/character_motor.h"
 #include "game/services/analytics_event.h"
 #include "game/spawning/enemy_spawn.h"
@@ -290,11 +291,13 @@ void TutorialManager::PlacePanelOnEnemy(const EnemyPanel& p) const {
   GameObject* go = p.panel.Get();
   const Camera* camera = Camera::main();
   if (!go || !camera) return;
-  const Vec3 point = camera->WorldToScreenPoint(enemy->transform().position());
-  // Behind the camera the projection mirrors; such a point is no place to point at.
-  if (point.z <= 0) return;
   const Screen& screen = Screen::Current();
   const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+  // An enemy behind the camera counts as just off the screen on the side he is on, where his
+  // off-screen marker is, rather than at his mirrored projection.
+  const Vec2 point =
+      OffFrameTarget(camera->WorldToScreenPoint(enemy->transform().position()),
+                     Vec2(camera->ViewportToScreenPoint(Vec3(0.5f, 0.5f, 0))), {0, 0, w, h});
   const ui::Rect room = PanelRoom(w, h);
   const auto inside = [](float v, float lo, float hi) {
     return std::clamp(v, lo, std::max(lo, hi));

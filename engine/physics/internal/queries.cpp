@@ -176,6 +176,7 @@ class RayCollector {
 
   // The fraction of the segment beyond which nothing more is wanted.
   float Limit() const { return limit_; }
+  bool NearestOnly() const { return all_ == nullptr; }
   bool wantsTriggers() const { return q_ == QueryTriggers::Collide; }
   std::uint32_t mask() const { return mask_; }
 
@@ -632,9 +633,28 @@ void WorldImpl::RayTraverse(Collector& collector) {
   walkTree(queryIndex_.solids());
   if (collector.wantsTriggers()) walkTree(queryIndex_.triggers());
   RefreshMovers();
+  // A ray that wants only its nearest hit looks at the moving objects nearest box first, so the
+  // first one struck turns the rest away (a sight line through a crowd meets many); which hit is
+  // nearest does not depend on the order they are looked at in. One that wants every hit takes
+  // them as they come.
+  const bool nearestFirst = collector.NearestOnly();
+  struct Entered {
+    float entry;
+    const btCollisionObject* object;
+  };
+  Entered entered[kMaxColumn];
+  int count = 0;
   const auto mover = [&](const btCollisionObject* o) {
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-    if (slab.Touches(proxy->m_aabbMin, proxy->m_aabbMax)) collector.Object(o);
+    if (!slab.Touches(proxy->m_aabbMin, proxy->m_aabbMax)) return;
+    float entry = 0;
+    if (!nearestFirst || count == kMaxColumn) {
+      collector.Object(o);
+    } else if (slab.Enters(proxy->m_aabbMin, proxy->m_aabbMax, collector.Limit(), entry)) {
+      int at = count++;
+      for (; at > 0 && entered[at - 1].entry > entry; --at) entered[at] = entered[at - 1];
+      entered[at] = {entry, o};
+    }
   };
   // Along the segment's cells the candidates are those of the list whose boxes the segment can
   // meet, in list order: the same hits, found the same way.
@@ -646,6 +666,8 @@ void WorldImpl::RayTraverse(Collector& collector) {
   } else {
     for (const btCollisionObject* o : movers_) mover(o);
   }
+  for (int k = 0; k < count && entered[k].entry <= collector.Limit(); ++k)
+    collector.Object(entered[k].object);
 }
 
 bool WorldImpl::RaycastClosest(const Vec3& origin, const Vec3& direction, float maxDistance,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
@@ -13,6 +12,7 @@
 #include "game/ai/gameplay_zone.h"
 #include "game/ai/placement/locator_manager.h"
 #include "game/core/enemy_attributes.h"
+#include "game/hud/marker_projection.h"
 #include "game/motor/character_motor.h"
 
 namespace lc {
@@ -21,27 +21,6 @@ namespace {
 constexpr float kOffFrameScale = 0.5f;
 constexpr float kEdgeGap = 2.0f;        // pixels between the frame's edge and the marker
 constexpr std::size_t kImagesRoom = 8;  // a marker has an arrow and an icon or two
-
-// Where on the screen the marker of a point projected to `p` (depth in z) should head for.
-// A point in front of the camera is its own answer. The projection of one behind it is mirrored
-// through the screen's centre (and may even fall inside the frame), so that point is turned back
-// and moved to just past the frame's edge, where the ray from `centre` leaves `frame`: the marker
-// then sits on the side the enemy is on and its arrow points that way. Straight behind, with no
-// side to speak of, counts as below: behind the player's back.
-Vec2 OffFrameTarget(const Vec3& p, Vec2 centre, const ui::Rect& frame) {
-  if (p.z > 0) return Vec2(p);
-  Vec2 d = Vec2(p) - centre;
-  if (p.z < 0) d = -d;
-  const float length = glm::length(d);
-  d = length > 1e-3f && std::isfinite(length) ? d / length : Vec2(0, -1);
-  if (!frame.Contains(centre)) return centre + d * (glm::length(frame.size()) + 1e4f);
-  float t = std::numeric_limits<float>::max();
-  for (int axis = 0; axis < 2; ++axis) {
-    if (d[axis] > 0) t = std::min(t, (frame.max()[axis] - centre[axis]) / d[axis]);
-    if (d[axis] < 0) t = std::min(t, (frame.min()[axis] - centre[axis]) / d[axis]);
-  }
-  return centre + d * (t + 1);
-}
 }  // namespace
 
 Locators::Locators() {

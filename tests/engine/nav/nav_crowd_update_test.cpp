@@ -314,12 +314,13 @@ TEST_P(NavCrowdTwinTest, EveryAgentMatchesDetoursCrowdAfterEveryStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NavCrowdTwinTest,
-    ::testing::Values(TwinCase{"GameSettings", 40, 2400, 1 / 60.f, 5, 2, 1, false, false},
-                      TwinCase{"DetourDefaults", 32, 2400, 1 / 60.f, 7, 2, 5, false, false},
-                      TwinCase{"ShortcutsAndSlowFrames", 40, 1200, 1 / 20.f, 5, 2, 1, true, false},
-                      TwinCase{"FiltersChange", 40, 2400, 1 / 60.f, 5, 2, 1, false, true},
-                      // A huddle of 75: more agents in reach than a neighbour search looks at.
-                      TwinCase{"Crowded", 150, 600, 1 / 60.f, 5, 2, 1, false, false}),
+    ::testing::Values(
+        TwinCase{"GameSettings", 40, 2400, 1 / 60.f, 5, 2, 1, false, false},
+        TwinCase{"DetourDefaults", 32, 2400, 1 / 60.f, 7, 2, 5, false, false},
+        TwinCase{"ShortcutsAndSlowFrames", 40, 1200, 1 / 20.f, 5, 2, 1, true, false},
+        TwinCase{"FiltersChange", 40, 2400, 1 / 60.f, 5, 2, 1, false, true},
+        // A huddle of 75, filters changing: more agents in reach than a neighbour search looks at.
+        TwinCase{"Crowded", 150, 600, 1 / 60.f, 5, 2, 1, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The corners of corridors Detour never makes in a crowd: positions off their polygon, broken

@@ -137,6 +137,25 @@ TEST_F(KillMarkerTest, TheMarkerFollowsTheEnemyForHalfASecondOncePerLife) {
   EXPECT_EQ(Free(), KillSymbolManager::kPoolSize) << "still the same life";
 }
 
+// A point behind the camera projects mirrored through the screen's centre: the marker does not
+// stand at that image but waits hidden, and shows over the enemy once he is in front again.
+TEST_F(KillMarkerTest, TheMarkerOfAnEnemyBehindTheCameraWaitsHiddenUntilHeIsInFront) {
+  enemy_->transform().SetPosition(Vec3(4, 0, -20));
+  enemy_->SendMessage(kOnDead);
+  GameObject* shown = marker_->popup.Get();
+  ASSERT_TRUE(shown);
+  EXPECT_FALSE(shown->activeSelf());
+  Step();
+  EXPECT_FALSE(shown->activeSelf());
+  enemy_->transform().SetPosition(Vec3(1, 0, 5));
+  Step();
+  EXPECT_TRUE(shown->activeSelf());
+  EXPECT_NEAR(glm::distance(Vec2(shown->transform().position()), ScreenOfEnemy()), 0, 0.01f);
+  Seconds(0.5f);
+  EXPECT_FALSE(shown->activeSelf());
+  EXPECT_EQ(Free(), KillSymbolManager::kPoolSize) << "back in the pool on time";
+}
+
 TEST_F(KillMarkerTest, ABodyPutAwayEarlyTakesNoMarkerWithIt) {
   enemy_->SendMessage(kOnDead);
   enemy_->SetActive(false);

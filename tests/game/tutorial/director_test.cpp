@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/screen.h"
+#include "engine/render/camera.h"
 #include "engine/store/save_services.h"
 #include "game/core/game_manager.h"
 #include "tests/game/controls/controls_fixture.h"
@@ -192,6 +194,31 @@ TEST_F(TutorialTest, AHeldLessonStaysHeldAfterAPauseEnds) {
   d.StartEnemyKillIntro();
   Step();
   EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+}
+
+// The panels that point at the enemy: behind the camera he is pointed at from the side he is on,
+// as when he is off that side of the screen, not at the mirror image of his projection.
+TEST_F(TutorialTest, AnEnemyBehindTheCameraIsPointedAtFromHisOwnSide) {
+  GameObject& camera = Plain("Main Camera");
+  camera.SetTag("MainCamera");
+  camera.transform().SetPosition(Vec3(0, 1.5f, -10));
+  camera.AddComponent<Camera>();
+  TutorialManager& d = MakeDirector();
+  Step();
+  GameObject& enemy = Plain("Enemy");
+  d.enemy = &enemy;
+  const float w = static_cast<float>(Screen::Current().width);
+  struct Case {
+    const char* where;
+    Vec3 at;
+  };
+  for (const Case& c : {Case{"behind, to the right", Vec3(4, 0, -20)},
+                        Case{"in front, off the right edge", Vec3(40, 0, 5)}}) {
+    enemy.transform().SetPosition(c.at);
+    Step();
+    for (const Ref<GameObject>* panel : {&d.killPanel, &d.enemyAimPanel, &d.symbolPanel})
+      EXPECT_GT((*panel)->transform().position().x, 0.9f * w) << c.where;
+  }
 }
 
 }  // namespace
