@@ -22,6 +22,9 @@
 
 #include <SDL.h>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -106,6 +109,11 @@ void BM_NightclubWindowFrame(benchmark::State& state) {
   auto host = lc::bench::StartContentHost(state, "window");
   if (!host || !LoadMatch(*host, state)) return;
   lc::World& world = host->world();
+  // As many frame threads as this process may run on (taskset), as on a machine of that size.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+    world.SetWorkerThreads(std::clamp(CPU_COUNT(&allowed), 1, 8));
   lc::AutoplayOptions options;
   options.seed = 1;
   options.keepPlayerAlive = true;
@@ -183,6 +191,7 @@ void BM_NightclubWindowFrame(benchmark::State& state) {
     }
     state.SetIterationTime(wall);
   }
+  const double lastSwap = window.lastSwapMicros();
   // A look at what was measured: the last frame, through the runner's own screenshot.
   if (const char* shot = std::getenv("LC_BENCH_WINDOW_SHOT")) {
     window.RequestScreenshot(std::string(shot) + "-" + std::to_string(width) + "x" +
@@ -199,11 +208,12 @@ void BM_NightclubWindowFrame(benchmark::State& state) {
   c["fps"] = cost.meanMicros() > 0 ? 1e6 / cost.meanMicros() : 0;
   // Every thread's time (the rasteriser's too): steadier than the wall clock on a shared machine.
   c["cpu_ms"] = frames > 0 ? 1000 * cpu / static_cast<double>(frames) : 0;
-  c["swap_ms"] = window.lastSwapMicros() / 1000;
+  c["last_swap_ms"] = lastSwap / 1000;
   c["frames_at_20"] = static_cast<double>(cost.frames());
   c["frames_off_20"] = static_cast<double>(offCap);
   c["kills"] = spawner->numberOfKills - killsBefore;
   c["render_scale"] = host->render().renderScale();
+  c["threads"] = world.workers().threads();
   const lc::Screen& screen = lc::Screen::Current();
   state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + " " + std::to_string(screen.width) +
                  "x" + std::to_string(screen.height));

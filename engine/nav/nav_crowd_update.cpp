@@ -26,7 +26,7 @@ constexpr int kMaxProximityIds = 32;  // agents a neighbour search looks at
 constexpr int kRangesPerThread = 4;
 // Handing a pass to the pool costs a few microseconds: fewer agents than this are quicker done
 // on the calling thread. Steering and avoidance cost about a microsecond an agent, a move a
-// tenth of that.
+// tenth of that (a move with its arrival and turn a little more).
 constexpr int kShareSteering = 32;
 constexpr int kShareMoves = 128;
 constexpr int kShareSearches = 4;  // each quick path search costs several microseconds
@@ -778,13 +778,17 @@ void NavCrowdUpdate::Move(dtCrowd& crowd, int k, Lane& lane) {
   }
 }
 
-void NavCrowdUpdate::Update(dtCrowd& crowd, float dt, WorkerPool& workers) {
+void NavCrowdUpdate::Update(dtCrowd& crowd, float dt, WorkerPool& workers, Finish finish,
+                            void* context) {
   if (!parts_) {
     crowd.update(dt, nullptr);
+    if (finish)
+      for (int i = 0; i < crowd.getAgentCount(); ++i)
+        if (crowd.getAgent(i)->active) finish(context, i);
     return;
   }
   if (!MakeLanes(workers.threads())) {  // out of memory for their scratch: on this thread
-    Update(crowd, dt, serial_);
+    Update(crowd, dt, serial_, finish, context);
     return;
   }
 
@@ -804,7 +808,10 @@ void NavCrowdUpdate::Update(dtCrowd& crowd, float dt, WorkerPool& workers) {
   // out.
   for (int round = 0; round < kSeparationRounds; ++round)
     Pass(serial_, n, 0, [&](int k, Lane&) { Separate(k, round); });
-  Pass(workers, n, kShareMoves, [&](int k, Lane& lane) { Move(crowd, k, lane); });
+  Pass(workers, n, finish ? kShareSteering : kShareMoves, [&](int k, Lane& lane) {
+    Move(crowd, k, lane);
+    if (finish) finish(context, members_[static_cast<std::size_t>(k)]);
+  });
 }
 
 }  // namespace lc

@@ -46,10 +46,16 @@ class NavCrowdUpdate {
   // Drops what refers to the mesh (before the mesh goes).
   void Reset();
 
+  // Called with the crowd index of every agent once the step has moved it, on whichever thread
+  // moved it: it may read and write that agent's state alone.
+  using Finish = void (*)(void* context, int idx);
   // One step on the calling thread, or spread over `workers`. The first step with more threads
   // than any step before makes their scratch; no other step allocates.
-  void Update(dtCrowd& crowd, float dt) { Update(crowd, dt, serial_); }
-  void Update(dtCrowd& crowd, float dt, WorkerPool& workers);
+  void Update(dtCrowd& crowd, float dt, Finish finish = nullptr, void* context = nullptr) {
+    Update(crowd, dt, serial_, finish, context);
+  }
+  void Update(dtCrowd& crowd, float dt, WorkerPool& workers, Finish finish = nullptr,
+              void* context = nullptr);
   // Where dtLocalBoundary::reset would be called on an agent from outside the step.
   void ResetWalls(int idx);
   const NavWalls& walls(int idx) const { return walls_[static_cast<std::size_t>(idx)]; }

@@ -57,6 +57,10 @@ class PhysicsQueryPass {
     int item;
   };
   std::vector<Item> asking_;  // this pass's items
+  // Every thread of the pool has answered a query once (see WarmThreads).
+  const WorkerPool* warmed_ = nullptr;
+  int warmedThreads_ = 0;
+  void WarmThreads(WorkerPool& workers);
 };
 
 }  // namespace lc

@@ -85,7 +85,7 @@ class GlBackend final : public RenderBackend {
   void DrawScene(const CameraView* view) override;
   bool drawsPixels() const override { return true; }
   void SetRenderScale(float scale) override;
-  float renderScale() const override { return renderScale_; }
+  float renderScale() const override;
 
  private:
   void DrawMeshBatches(const std::vector<MeshBatch>& batches);
@@ -104,10 +104,10 @@ class GlBackend final : public RenderBackend {
   std::array<GpuMesh, kPrimitiveMeshCount> coarseMeshes_{};
   StreamBuffer instanceBuffer_, colorBuffer_, lineBuffer_, particleBuffer_;
   GLuint lineVao_ = 0, particleVao_ = 0, cornerVbo_ = 0, emptyVao_ = 0;
-  SceneTarget target_;
+  SceneTarget target_, blurTarget_;
   DrawList list_;
-  bool software_ = false;  // a software rasteriser: every shaded pixel costs CPU time
-  float renderScale_ = 1;  // kLowestRenderScale .. 1
+  bool software_ = false;   // a software rasteriser: every shaded pixel costs CPU time
+  float scaleSetting_ = 1;  // kLowestRenderScale .. 1, or 0: the machine's default
 };
 
 constexpr GLsizei kInstanceStride = sizeof(MeshInstance);
@@ -115,6 +115,14 @@ constexpr GLsizei kInstanceStride = sizeof(MeshInstance);
 // fifth and later nearest lights change no pixel by more than one step of 255, and each one
 // costs as much as the directional light.
 constexpr int kSoftwarePointLights = 4;
+
+// The machine's default under a software rasteriser: as many scene pixels as kSoftwareRenderScale
+// gives the game's own 540x960, on any screen (the cost is per pixel).
+float SoftwareRenderScale(int width, int height) {
+  const double pixels = static_cast<double>(width) * static_cast<double>(height);
+  const double scale = kSoftwareRenderScale * std::sqrt(540.0 * 960.0 / pixels);
+  return std::clamp(static_cast<float>(scale), kLowestRenderScale, 1.0f);
+}
 
 // A mesh's vertices and triangles, with the per-instance attributes switched on (each batch
 // points them at its part of the instance buffer).
@@ -158,11 +166,15 @@ bool GlBackend::Init(std::string& error) {
   // A software rasteriser shades every pixel on the CPU: its mesh shader leaves out what costs
   // most and shows least (see kMeshFragment).
   std::string meshFragment = kMeshFragment;
-  if (software_) meshFragment.insert(meshFragment.find('\n') + 1, "#define SOFTWARE_SHADING\n");
+  std::string blurFragment = kFocusBlurFragment;
+  if (software_) {
+    for (std::string* source : {&meshFragment, &blurFragment})
+      source->insert(source->find('\n') + 1, "#define SOFTWARE_SHADING\n");
+  }
   if (!meshProgram_.Build("mesh", kMeshVertex, meshFragment.c_str(), error) ||
       !lineProgram_.Build("line", kLineVertex, kLineFragment, error) ||
       !particleProgram_.Build("particle", kParticleVertex, kParticleFragment, error) ||
-      !blurProgram_.Build("focus blur", kFullScreenVertex, kFocusBlurFragment, error))
+      !blurProgram_.Build("focus blur", kFullScreenVertex, blurFragment.c_str(), error))
     return false;
   const GLuint p = meshProgram_.id();
   mu_ = {glGetUniformLocation(p, "uViewProjection"), glGetUniformLocation(p, "uTexture"),
@@ -219,13 +231,24 @@ bool GlBackend::Init(std::string& error) {
 }
 
 void GlBackend::SetRenderScale(float scale) {
-  const float next = scale > 0   ? std::clamp(scale, kLowestRenderScale, 1.0f)
-                     : software_ ? kSoftwareRenderScale
-                                 : 1;
-  if (next == renderScale_) return;
-  renderScale_ = next;
-  log::Info("the 3D scene is drawn at {:.0f} % of the screen's width and height",
-            100 * renderScale_);
+  const float next = scale > 0 ? std::clamp(scale, kLowestRenderScale, 1.0f) : 0.0f;
+  if (next == scaleSetting_) return;
+  scaleSetting_ = next;
+  if (next > 0) {
+    log::Info("the 3D scene is drawn at {:.0f} % of the screen's width and height", 100 * next);
+  } else if (software_) {
+    log::Info(
+        "the 3D scene is drawn at {:.0f} % of the screen's width and height at 540x960, less on "
+        "a larger screen (a software rasteriser)",
+        100 * kSoftwareRenderScale);
+  }
+}
+
+float GlBackend::renderScale() const {
+  if (scaleSetting_ > 0) return scaleSetting_;
+  if (!software_) return 1;
+  const Screen& s = Screen::Current();
+  return SoftwareRenderScale(std::max(s.width, 1), std::max(s.height, 1));
 }
 
 GlBackend::~GlBackend() {
@@ -241,6 +264,7 @@ GlBackend::~GlBackend() {
     glDeleteBuffers(1, &b);
   for (GLuint v : {lineVao_, particleVao_, emptyVao_}) glDeleteVertexArrays(1, &v);
   target_.Release();
+  blurTarget_.Release();
 }
 
 void GlBackend::SetMeshUniforms(const CameraView& view) {
@@ -351,8 +375,9 @@ void GlBackend::DrawScene(const CameraView* view) {
   const int w = std::max(screen.width, 1), h = std::max(screen.height, 1);
   // The scene's own pixels; a scaled scene is drawn into the target and stretched over the
   // screen.
-  const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * renderScale_)));
-  const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * renderScale_)));
+  const float scale = renderScale();
+  const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
+  const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
   const bool scaled = sw != w || sh != h;
   const float blur = std::clamp(PostEffects::Current().focusBlur, 0.0f, 1.0f);
   const bool post = blur > 0.001f;
@@ -400,9 +425,17 @@ void GlBackend::DrawScene(const CameraView* view) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
+  // A scaled scene is blurred at its own size, then stretched like an unblurred one: the blur
+  // is the costliest pass per pixel, and what it leaves has no detail to lose in the stretch.
+  const SceneTarget* shown = &target_;
   if (post) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, w, h);
+    if (scaled) {
+      blurTarget_.Ensure(sw, sh);
+      glBindFramebuffer(GL_FRAMEBUFFER, blurTarget_.fbo);
+      shown = &blurTarget_;
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     glUseProgram(blurProgram_.id());
     glUniform1i(blurScene_, 0);
     glUniform2f(blurTexel_, 1.0f / float(sw), 1.0f / float(sh));
@@ -410,13 +443,14 @@ void GlBackend::DrawScene(const CameraView* view) {
     glBindTexture(GL_TEXTURE_2D, target_.color);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-  } else if (scaled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
+  }
+  if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shown->fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, w, h);
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, w, h);
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);
   glBindVertexArray(0);

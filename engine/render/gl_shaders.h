@@ -159,7 +159,13 @@ void main() {
 }
 )";
 
+// SOFTWARE_SHADING: half the taps (a software rasteriser pays for each one).
 inline constexpr const char* kFocusBlurFragment = R"(#version 330 core
+#ifdef SOFTWARE_SHADING
+#define TAPS 8
+#else
+#define TAPS 16
+#endif
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform vec2 uTexel;  // 1 / size in pixels
@@ -175,13 +181,13 @@ void main() {
   vec2 radius = amount * 0.018 * vec2(1.0 / aspect, 1.0);
   vec3 sum = texture(uScene, vUv).rgb;
   // Taps on a golden-angle spiral, pulled a little toward the centre like a zoom.
-  for (int i = 1; i < 16; ++i) {
-    float r = sqrt(float(i) / 15.0);
+  for (int i = 1; i < TAPS; ++i) {
+    float r = sqrt(float(i) / float(TAPS - 1));
     float a = float(i) * 2.39996;
     vec2 offset = vec2(cos(a), sin(a)) * r * radius - c * amount * 0.03 * r;
     sum += texture(uScene, vUv + offset).rgb;
   }
-  vec3 color = sum / 16.0;
+  vec3 color = sum / float(TAPS);
   color *= 1.0 - uIntensity * 0.45 * dist * dist;
   fragColor = vec4(color, 1.0);
 }

@@ -224,7 +224,8 @@ TEST_F(WindowTest, TheRenderScaleAndTheFrameCapChangeWhileRunning) {
   render_->SetRenderScale(0);
   EXPECT_EQ(render_->renderScaleSetting(), 0.0f);
   // The machine's own: the software one here, under Mesa's rasteriser, 1 on a graphics card.
-  EXPECT_TRUE(render_->renderScale() == kSoftwareRenderScale || render_->renderScale() == 1.0f);
+  const bool software = render_->renderScale() == kSoftwareRenderScale;
+  EXPECT_TRUE(software || render_->renderScale() == 1.0f) << render_->renderScale();
 
   // Five frames at a cap of 10 a second take at least four tenths of a second.
   render_->SetFrameRateCap(10);
@@ -233,6 +234,13 @@ TEST_F(WindowTest, TheRenderScaleAndTheFrameCapChangeWhileRunning) {
   const auto start = std::chrono::steady_clock::now();
   while (window_->framesPresented() < first + 5) window_->Advance();
   EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.38);
+
+  // On a screen of four times the pixels, the software default keeps the scene's pixel count.
+  if (software) {
+    Open(1080, 1920);
+    render_->SetRenderScale(0);
+    EXPECT_NEAR(render_->renderScale(), kSoftwareRenderScale / 2, 1e-4f);
+  }
 }
 
 TEST_F(WindowTest, WithoutACameraTheScreenIsCleared) {
