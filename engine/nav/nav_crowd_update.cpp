@@ -798,7 +798,8 @@ void NavCrowdUpdate::Update(dtCrowd& crowd, float dt, WorkerPool& workers, Finis
     agents_[static_cast<std::size_t>(k)] =
         crowd.getEditableAgent(members_[static_cast<std::size_t>(k)]);
 
-  Pass(workers, n, kShareMoves, [&](int k, Lane& lane) { Prepare(crowd, k, dt, lane); });
+  // The checks cost a microsecond or two for all the agents, less than handing them out.
+  Pass(serial_, n, 0, [&](int k, Lane& lane) { Prepare(crowd, k, dt, lane); });
   UpdateMoveRequest(crowd, workers);
   UpdateTopologyOptimization(crowd, n);
   BuildGrid(n);
