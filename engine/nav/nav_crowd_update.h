@@ -87,7 +87,7 @@ class NavCrowdUpdate {
   // A pass of `body(k, lane)` over the members, spread over the pool from `share` agents up.
   template <class Body>
   void Pass(WorkerPool& workers, int n, int share, Body&& body);
-  Lane& LaneOfThisThread();
+  int LaneOfThisThread();
   bool MakeLanes(int count);
 
   void Prepare(dtCrowd& crowd, int k, float dt, Lane& lane);
@@ -108,9 +108,12 @@ class NavCrowdUpdate {
   std::unique_ptr<Parts> parts_;
   dtNavMesh* mesh_ = nullptr;
   std::vector<std::unique_ptr<Lane>> lanes_;
-  // This pass's claims of lanes: the thread holding each of the first `claimed_`.
+  // The thread holding each of the first `claimed_` lanes.
   std::unique_ptr<std::atomic<std::thread::id>[]> laneOwners_;
   std::atomic<int> claimed_{0};
+  std::atomic<bool> lanesFull_{false};
+  int lastThreads_ = 0;
+  std::unique_ptr<std::atomic<bool>[]> taken_;  // this pass's blocks, taken or not
   NavProximityGrid proximity_;
   bool detourGrid_ = false;  // this step's agents lie beyond the grid's reach: Detour's grid
   std::vector<Near> near_;
