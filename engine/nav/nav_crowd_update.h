@@ -40,6 +40,8 @@ class NavCrowdUpdate {
   // For a crowd made with dtCrowd::init(maxAgents, maxAgentRadius, &mesh). False when the mesh
   // is not one this covers or memory ran out: Update() then hands over to dtCrowd::update.
   bool Init(dtNavMesh& mesh, int maxAgents, float maxAgentRadius);
+  // Makes the scratch of `threads` threads now rather than on the first step that uses them.
+  bool Reserve(int threads) { return parts_ && MakeLanes(threads); }
   // Every dtCrowd::addAgent and removeAgent goes through these.
   void Joined(dtCrowd& crowd, int idx);
   void Left(int idx);
