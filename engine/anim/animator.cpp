@@ -503,11 +503,11 @@ void Animator::ApplyPose() {
       }
       continue;
     }
+    if (layer.weight >= 1) {
+      pose_.swap(from_);  // the layer's pose replaces the pose below; from_ is refilled next
+      continue;
+    }
     for (std::size_t b = 0; b < pose_.size(); ++b) {
-      if (layer.weight >= 1) {
-        pose_[b] = from_[b];
-        continue;
-      }
       pose_[b].position = glm::mix(pose_[b].position, from_[b].position, layer.weight);
       pose_[b].rotation = glm::slerp(pose_[b].rotation, from_[b].rotation, layer.weight);
     }

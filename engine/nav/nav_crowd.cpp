@@ -16,8 +16,6 @@ namespace {
 // Closer than this to the destination counts as there, whatever the stopping distance.
 constexpr float kArrivalSlack = 0.01f;
 constexpr float kZero[3] = {0, 0, 0};
-// Fewer turns than this are quicker worked out here than handed to the workers.
-constexpr std::size_t kShareTurns = 128;
 
 // Where a braking agent comes to rest: a little inside the stopping distance, since callers
 // test "within it" once the agent stands.
@@ -68,6 +66,11 @@ bool Turn(const NavMeshAgent& a, Quat& rot, const Vec3& velocity, float dt) {
   rot = AngleAxis(angle, up) * rot;
   return true;
 }
+
+struct FinishContext {
+  NavMeshWorld::Impl* w;
+  float dt;
+};
 
 }  // namespace
 
@@ -155,6 +158,45 @@ void NavCrowd::RequestTarget(NavMeshWorld::Impl& w, NavMeshAgent& a) {
   w.crowd->requestMoveTarget(a.index_, ref, nearest);
 }
 
+// Arrival, then the turn towards the new velocity, of the agent at crowd index `idx` once it has
+// moved: this agent's state alone, so any worker may run it.
+void NavCrowd::Finish(void* context, int idx) {
+  const FinishContext& c = *static_cast<const FinishContext*>(context);
+  NavMeshWorld::Impl& w = *c.w;
+  NavMeshAgent* a = w.slots[static_cast<std::size_t>(idx)];
+  if (!a) return;
+  dtCrowd& crowd = *w.crowd;
+  dtCrowdAgent* ag = crowd.getEditableAgent(idx);
+  if (a->hasPath_ && ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+    a->hasPath_ = false;
+    crowd.resetMoveTarget(idx);
+  }
+  if (a->hasPath_ && !a->isStopped_ && !a->arrived_ && !Pending(*ag)) {
+    const float remaining = a->coasting_ ? glm::distance(ToVec3(ag->npos), a->pathEnd_)
+                                         : CornerDistance(*ag, a->destination_);
+    // Auto braking starts once the agent's deceleration would just bring it to rest at the
+    // stopping distance, on the last straight leg only (braking does not steer).
+    const bool lastLeg = ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END);
+    const float speed2 = dtVlenSqr(ag->vel);
+    const float braking =
+        a->autoBraking_ && lastLeg && a->acceleration_ > 0 ? speed2 / (2 * a->acceleration_) : 0;
+    if ((braking > 0 && remaining <= RestDistance(*a) + braking) ||
+        remaining <= std::max(a->stoppingDistance_, kArrivalSlack)) {
+      if (!a->coasting_) a->pathEnd_ = LastCorner(*ag, a->destination_);
+      a->arrived_ = true;
+      a->coasting_ = false;
+      if (!a->autoBraking_) {
+        crowd.requestMoveVelocity(idx, kZero);
+        dtVset(ag->vel, 0, 0, 0);
+      }
+    }
+  }
+  if (a->updateRotation_) {
+    NavCrowdTurn& turn = w.turns[static_cast<std::size_t>(idx)];
+    turn.changed = Turn(*a, turn.rotation, ToVec3(ag->vel), c.dt);
+  }
+}
+
 void NavCrowd::Step(NavMeshWorld::Impl& w, float dt) {
   dtCrowd& crowd = *w.crowd;
 
@@ -168,6 +210,10 @@ void NavCrowd::Step(NavMeshWorld::Impl& w, float dt) {
       a->paramsDirty_ = false;
     }
     dtCrowdAgent* ag = crowd.getEditableAgent(a->index_);
+    // The rotation the turn starts from: nothing in the step moves the object before it turns.
+    NavCrowdTurn& turn = w.turns[static_cast<std::size_t>(a->index_)];
+    turn.changed = false;
+    if (a->updateRotation_) turn.rotation = a->transform().rotation();
     if (a->updatePosition_) {
       const Vec3 pos = a->transform().position();
       const Vec3 moved = pos - a->lastWritten_;
@@ -217,64 +263,28 @@ void NavCrowd::Step(NavMeshWorld::Impl& w, float dt) {
     }
   }
 
-  // 2. Paths, steering, avoidance and movement.
+  // 2. Paths, steering, avoidance and movement; each agent's arrival and turn as soon as it has
+  // moved (they read and write that agent alone).
+  FinishContext context{&w, dt};
   if (World* world = World::CurrentOrNull())
-    w.update->Update(crowd, dt, world->workers());
+    w.update->Update(crowd, dt, world->workers(), &Finish, &context);
   else
-    w.update->Update(crowd, dt);
+    w.update->Update(crowd, dt, &Finish, &context);
 
-  // 3. Arrival, then the objects follow their agents.
-  std::size_t turns = 0;
+  // 3. The objects follow their agents, in agent order, since moving an object touches the
+  // hierarchy.
   for (NavMeshAgent* a : w.enabled) {
     if (a->index_ < 0) continue;
-    dtCrowdAgent* ag = crowd.getEditableAgent(a->index_);
-    if (a->hasPath_ && ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
-      a->hasPath_ = false;
-      crowd.resetMoveTarget(a->index_);
-    }
-    if (a->hasPath_ && !a->isStopped_ && !a->arrived_ && !Pending(*ag)) {
-      const float remaining = a->coasting_ ? glm::distance(ToVec3(ag->npos), a->pathEnd_)
-                                           : CornerDistance(*ag, a->destination_);
-      // Auto braking starts once the agent's deceleration would just bring it to rest at the
-      // stopping distance, on the last straight leg only (braking does not steer).
-      const bool lastLeg = ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END);
-      const float speed2 = dtVlenSqr(ag->vel);
-      const float braking =
-          a->autoBraking_ && lastLeg && a->acceleration_ > 0 ? speed2 / (2 * a->acceleration_) : 0;
-      if ((braking > 0 && remaining <= RestDistance(*a) + braking) ||
-          remaining <= std::max(a->stoppingDistance_, kArrivalSlack)) {
-        if (!a->coasting_) a->pathEnd_ = LastCorner(*ag, a->destination_);
-        a->arrived_ = true;
-        a->coasting_ = false;
-        if (!a->autoBraking_) {
-          crowd.requestMoveVelocity(a->index_, kZero);
-          dtVset(ag->vel, 0, 0, 0);
-        }
-      }
-    }
+    const dtCrowdAgent* ag = crowd.getAgent(a->index_);
     Transform& t = a->transform();
     if (a->updatePosition_) {
       const Vec3 pos = ToVec3(ag->npos);
       t.SetPosition(pos);
       a->lastWritten_ = t.position();
     }
-    if (a->updateRotation_ && turns < w.turns.size())
-      w.turns[turns++] = {a, t.rotation(), ToVec3(ag->vel), false};
+    const NavCrowdTurn& turn = w.turns[static_cast<std::size_t>(a->index_)];
+    if (turn.changed) t.SetRotation(turn.rotation);
   }
-
-  // 4. The turns, worked out over the workers (the slerps add up in a crowd) and applied in
-  // agent order, since setting a rotation touches the hierarchy.
-  const auto turn = [&](std::size_t i) {
-    NavCrowdTurn& s = w.turns[i];
-    s.changed = Turn(*s.agent, s.rotation, s.velocity, dt);
-  };
-  World* world = World::CurrentOrNull();
-  if (world && turns >= kShareTurns)
-    world->workers().ForEach(turns, 16, turn);
-  else
-    for (std::size_t i = 0; i < turns; ++i) turn(i);
-  for (std::size_t i = 0; i < turns; ++i)
-    if (w.turns[i].changed) w.turns[i].agent->transform().SetRotation(w.turns[i].rotation);
 }
 
 }  // namespace lc

@@ -26,7 +26,7 @@ constexpr int kMaxProximityIds = 32;  // agents a neighbour search looks at
 constexpr int kRangesPerThread = 4;
 // Handing a pass to the pool costs a few microseconds: fewer agents than this are quicker done
 // on the calling thread. Steering and avoidance cost about a microsecond an agent, a move a
-// tenth of that.
+// tenth of that (a move with its arrival and turn a little more).
 constexpr int kShareSteering = 32;
 constexpr int kShareMoves = 128;
 constexpr int kShareSearches = 4;  // each quick path search costs several microseconds
@@ -218,6 +218,8 @@ bool NavCrowdUpdate::MakeLanes(int count) {
     lanes_.push_back(std::move(lane));
   }
   laneOwners_ = std::make_unique<std::atomic<std::thread::id>[]>(lanes_.size());
+  taken_ = std::make_unique<std::atomic<bool>[]>(lanes_.size() * kRangesPerThread);
+  claimed_.store(0, std::memory_order_relaxed);
   return true;
 }
 
@@ -259,18 +261,25 @@ bool NavCrowdUpdate::Trusted(const dtCrowdAgent& ag, int idx) {
   return joined != kUntrusted;
 }
 
-// The first range a thread runs in a pass claims the next lane; its later ranges find it again.
-NavCrowdUpdate::Lane& NavCrowdUpdate::LaneOfThisThread() {
+// A thread keeps the lane it first took for as long as the pool keeps its threads; -1 when every
+// lane is held (the pool's threads were replaced: the lanes are handed out anew next step).
+int NavCrowdUpdate::LaneOfThisThread() {
   const std::thread::id self = std::this_thread::get_id();
-  const int claimed = claimed_.load(std::memory_order_acquire);
+  const int claimed =
+      std::min(claimed_.load(std::memory_order_acquire), static_cast<int>(lanes_.size()));
   for (int i = 0; i < claimed; ++i)
-    if (laneOwners_[static_cast<std::size_t>(i)].load(std::memory_order_relaxed) == self)
-      return *lanes_[static_cast<std::size_t>(i)];
+    if (laneOwners_[static_cast<std::size_t>(i)].load(std::memory_order_acquire) == self) return i;
   const int mine = claimed_.fetch_add(1, std::memory_order_acq_rel);
-  laneOwners_[static_cast<std::size_t>(mine)].store(self, std::memory_order_relaxed);
-  return *lanes_[static_cast<std::size_t>(mine)];
+  if (mine >= static_cast<int>(lanes_.size())) {
+    lanesFull_.store(true, std::memory_order_relaxed);
+    return -1;
+  }
+  laneOwners_[static_cast<std::size_t>(mine)].store(self, std::memory_order_release);
+  return mine;
 }
 
+// The agents are cut into blocks; each thread takes the blocks of its lane first, which hold the
+// agents it worked on in the last pass and are still in its cache, then any left over.
 template <class Body>
 void NavCrowdUpdate::Pass(WorkerPool& workers, int n, int share, Body&& body) {
   if (n <= 0) return;
@@ -279,14 +288,25 @@ void NavCrowdUpdate::Pass(WorkerPool& workers, int n, int share, Body&& body) {
     for (int k = 0; k < n; ++k) body(k, *lanes_[0]);
     return;
   }
-  claimed_.store(0, std::memory_order_relaxed);
-  for (std::size_t i = 0; i < lanes_.size(); ++i)
-    laneOwners_[i].store(std::thread::id(), std::memory_order_relaxed);
-  const auto grain =
-      static_cast<std::size_t>((n + threads * kRangesPerThread - 1) / (threads * kRangesPerThread));
-  workers.ForRanges(static_cast<std::size_t>(n), grain, [&](std::size_t b, std::size_t e) {
-    Lane& lane = LaneOfThisThread();
-    for (auto k = b; k < e; ++k) body(static_cast<int>(k), lane);
+  const int blocks = std::min(n, threads * kRangesPerThread);
+  for (int b = 0; b < blocks; ++b)
+    taken_[static_cast<std::size_t>(b)].store(false, std::memory_order_relaxed);
+  const auto run = [&](int b, Lane& lane) {
+    const int end = (b + 1) * n / blocks;
+    for (int k = b * n / blocks; k < end; ++k) body(k, lane);
+  };
+  const auto take = [&](int b) {
+    return !taken_[static_cast<std::size_t>(b)].exchange(true, std::memory_order_acq_rel);
+  };
+  workers.ForRanges(static_cast<std::size_t>(threads), 1, [&](std::size_t, std::size_t) {
+    const int laneIndex = LaneOfThisThread();
+    if (laneIndex < 0) return;  // the others take its share
+    Lane& lane = *lanes_[static_cast<std::size_t>(laneIndex)];
+    const int first = laneIndex * kRangesPerThread;
+    for (int b = first; b < std::min(blocks, first + kRangesPerThread); ++b)
+      if (take(b)) run(b, lane);
+    for (int b = 0; b < blocks; ++b)
+      if (take(b)) run(b, lane);
   });
 }
 
@@ -778,14 +798,24 @@ void NavCrowdUpdate::Move(dtCrowd& crowd, int k, Lane& lane) {
   }
 }
 
-void NavCrowdUpdate::Update(dtCrowd& crowd, float dt, WorkerPool& workers) {
+void NavCrowdUpdate::Update(dtCrowd& crowd, float dt, WorkerPool& workers, Finish finish,
+                            void* context) {
   if (!parts_) {
     crowd.update(dt, nullptr);
+    if (finish)
+      for (int i = 0; i < crowd.getAgentCount(); ++i)
+        if (crowd.getAgent(i)->active) finish(context, i);
     return;
   }
   if (!MakeLanes(workers.threads())) {  // out of memory for their scratch: on this thread
-    Update(crowd, dt, serial_);
+    Update(crowd, dt, serial_, finish, context);
     return;
+  }
+  if (lanesFull_.exchange(false, std::memory_order_relaxed) || workers.threads() != lastThreads_) {
+    lastThreads_ = workers.threads();
+    claimed_.store(0, std::memory_order_relaxed);
+    for (std::size_t i = 0; i < lanes_.size(); ++i)
+      laneOwners_[i].store(std::thread::id(), std::memory_order_relaxed);
   }
 
   // The members in crowd order, as Detour lists its active agents.
@@ -794,7 +824,8 @@ void NavCrowdUpdate::Update(dtCrowd& crowd, float dt, WorkerPool& workers) {
     agents_[static_cast<std::size_t>(k)] =
         crowd.getEditableAgent(members_[static_cast<std::size_t>(k)]);
 
-  Pass(workers, n, kShareMoves, [&](int k, Lane& lane) { Prepare(crowd, k, dt, lane); });
+  // The checks cost a microsecond or two for all the agents, less than handing them out.
+  Pass(serial_, n, 0, [&](int k, Lane& lane) { Prepare(crowd, k, dt, lane); });
   UpdateMoveRequest(crowd, workers);
   UpdateTopologyOptimization(crowd, n);
   BuildGrid(n);
@@ -804,7 +835,10 @@ void NavCrowdUpdate::Update(dtCrowd& crowd, float dt, WorkerPool& workers) {
   // out.
   for (int round = 0; round < kSeparationRounds; ++round)
     Pass(serial_, n, 0, [&](int k, Lane&) { Separate(k, round); });
-  Pass(workers, n, kShareMoves, [&](int k, Lane& lane) { Move(crowd, k, lane); });
+  Pass(workers, n, finish ? kShareSteering : kShareMoves, [&](int k, Lane& lane) {
+    Move(crowd, k, lane);
+    if (finish) finish(context, members_[static_cast<std::size_t>(k)]);
+  });
 }
 
 }  // namespace lc

@@ -40,16 +40,24 @@ class NavCrowdUpdate {
   // For a crowd made with dtCrowd::init(maxAgents, maxAgentRadius, &mesh). False when the mesh
   // is not one this covers or memory ran out: Update() then hands over to dtCrowd::update.
   bool Init(dtNavMesh& mesh, int maxAgents, float maxAgentRadius);
+  // Makes the scratch of `threads` threads now rather than on the first step that uses them.
+  bool Reserve(int threads) { return parts_ && MakeLanes(threads); }
   // Every dtCrowd::addAgent and removeAgent goes through these.
   void Joined(dtCrowd& crowd, int idx);
   void Left(int idx);
   // Drops what refers to the mesh (before the mesh goes).
   void Reset();
 
+  // Called with the crowd index of every agent once the step has moved it, on whichever thread
+  // moved it: it may read and write that agent's state alone.
+  using Finish = void (*)(void* context, int idx);
   // One step on the calling thread, or spread over `workers`. The first step with more threads
   // than any step before makes their scratch; no other step allocates.
-  void Update(dtCrowd& crowd, float dt) { Update(crowd, dt, serial_); }
-  void Update(dtCrowd& crowd, float dt, WorkerPool& workers);
+  void Update(dtCrowd& crowd, float dt, Finish finish = nullptr, void* context = nullptr) {
+    Update(crowd, dt, serial_, finish, context);
+  }
+  void Update(dtCrowd& crowd, float dt, WorkerPool& workers, Finish finish = nullptr,
+              void* context = nullptr);
   // Where dtLocalBoundary::reset would be called on an agent from outside the step.
   void ResetWalls(int idx);
   const NavWalls& walls(int idx) const { return walls_[static_cast<std::size_t>(idx)]; }
@@ -81,7 +89,7 @@ class NavCrowdUpdate {
   // A pass of `body(k, lane)` over the members, spread over the pool from `share` agents up.
   template <class Body>
   void Pass(WorkerPool& workers, int n, int share, Body&& body);
-  Lane& LaneOfThisThread();
+  int LaneOfThisThread();
   bool MakeLanes(int count);
 
   void Prepare(dtCrowd& crowd, int k, float dt, Lane& lane);
@@ -102,9 +110,12 @@ class NavCrowdUpdate {
   std::unique_ptr<Parts> parts_;
   dtNavMesh* mesh_ = nullptr;
   std::vector<std::unique_ptr<Lane>> lanes_;
-  // This pass's claims of lanes: the thread holding each of the first `claimed_`.
+  // The thread holding each of the first `claimed_` lanes.
   std::unique_ptr<std::atomic<std::thread::id>[]> laneOwners_;
   std::atomic<int> claimed_{0};
+  std::atomic<bool> lanesFull_{false};
+  int lastThreads_ = 0;
+  std::unique_ptr<std::atomic<bool>[]> taken_;  // this pass's blocks, taken or not
   NavProximityGrid proximity_;
   bool detourGrid_ = false;  // this step's agents lie beyond the grid's reach: Detour's grid
   std::vector<Near> near_;

@@ -45,9 +45,7 @@ bool BuildNavMeshData(const std::vector<Vec3>& vertices, const std::vector<int>&
 
 // An agent's turn in a crowd step: its rotation before, then after, and whether it is set.
 struct NavCrowdTurn {
-  NavMeshAgent* agent = nullptr;
   Quat rotation;
-  Vec3 velocity;
   bool changed = false;
 };
 
@@ -60,7 +58,7 @@ struct NavMeshWorld::Impl {
   DetourPtr<dtCrowd> crowd;
   std::vector<NavMeshAgent*> enabled;  // enabled agents, in creation order
   std::vector<NavMeshAgent*> slots;    // crowd index -> agent
-  std::vector<NavCrowdTurn> turns;     // one per crowd slot: the step's scratch
+  std::vector<NavCrowdTurn> turns;     // crowd index -> the step's turn
   // Crowd query filter 0 walks every area; the others serve agents with an area mask.
   std::array<int, DT_CROWD_MAX_QUERY_FILTER_TYPE> filterMasks{};
   int filterCount = 1;
@@ -79,6 +77,8 @@ struct NavCrowd {
   static void Join(NavMeshWorld::Impl& w, NavMeshAgent& a);
   static void Leave(NavMeshWorld::Impl& w, NavMeshAgent& a);
   static void Step(NavMeshWorld::Impl& w, float dt);
+  // An agent's arrival and turn once the step has moved it (NavCrowdUpdate::Finish).
+  static void Finish(void* context, int idx);
   static void FillParams(NavMeshWorld::Impl& w, const NavMeshAgent& a, dtCrowdAgentParams& p);
   static void RequestTarget(NavMeshWorld::Impl& w, NavMeshAgent& a);
 };

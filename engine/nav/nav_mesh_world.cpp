@@ -88,6 +88,8 @@ NavBakeResult NavMeshWorld::Bake(const std::vector<Vec3>& vertices,
   w.crowd = std::move(crowd);
   if (!w.update->Init(*w.mesh, settings.crowd.maxAgents, settings.crowd.maxAgentRadius))
     log::Info("navigation: the crowd on this mesh is stepped by Detour");
+  else if (World* world = World::CurrentOrNull())
+    w.update->Reserve(world->workers().threads());  // the steps' scratch, made here
   w.slots.assign(static_cast<std::size_t>(settings.crowd.maxAgents), nullptr);
   w.turns.assign(static_cast<std::size_t>(settings.crowd.maxAgents), NavCrowdTurn{});
   w.filterCount = 1;

@@ -1,6 +1,8 @@
 #include "engine/physics/query_pass.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "engine/core/worker_pool.h"
 #include "engine/physics/physics.h"
@@ -53,12 +55,30 @@ void PhysicsQueryPass::Remove(PhysicsQueryClient& client) {
   client.slot_ = -1;
 }
 
+// A thread makes its query scratch the first time it answers a query. A worker that a loaded
+// machine kept out of every pass until some later one would make it then, in the middle of a
+// match: once per pool, every thread answers one small query, each waiting until all have begun,
+// so that no thread can take two.
+void PhysicsQueryPass::WarmThreads(WorkerPool& workers) {
+  if (warmed_ == &workers && warmedThreads_ == workers.threads()) return;
+  warmed_ = &workers;
+  warmedThreads_ = workers.threads();
+  const auto threads = static_cast<std::size_t>(warmedThreads_);
+  std::atomic<std::size_t> begun{0};
+  workers.ForEach(threads, 1, [&begun, threads](std::size_t) {
+    Physics::CheckSphere(Vec3(0), 0.01f);
+    begun.fetch_add(1);
+    while (begun.load() < threads) std::this_thread::yield();
+  });
+}
+
 void PhysicsQueryPass::Run(WorkerPool& workers) {
   asking_.clear();
   for (PhysicsQueryClient* c : clients_)
     for (int i = 0, n = c->PrepareQueries(); i < n; ++i) asking_.push_back({c, i});
   if (asking_.empty()) return;
   Physics::PrepareQueries();
+  WarmThreads(workers);
   const std::size_t n = asking_.size();
   const auto threads = static_cast<std::size_t>(workers.threads());
   const std::size_t grain =

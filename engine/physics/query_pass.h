@@ -1,12 +1,12 @@
 #pragma once
 // The physics questions characters ask every frame (a sight line, a ground probe, the cover
-// search's sphere, the camera's rays to each of them), answered for all of them at once on the
-// world's worker threads. Each client is first asked, one after another on the world's thread, to
-// read what its questions need (its transform, its settings) and say how many items of questions
-// it has; then the queries are brought up to date (Physics::PrepareQueries) and every item is cast
-// on whichever thread takes it, writing only that item's answers. The physics world runs the pass
-// after Start and before the first Update, so every answer comes from the state the frame's updates
-// start from, whatever the thread count.
+// search's sphere), answered for all of them at once on the world's worker threads. Each client is
+// first asked, one after another on the world's thread, to read what its questions need (its
+// transform, its settings) and say how many items of questions it has; then the queries are brought
+// up to date (Physics::PrepareQueries) and every item is cast on whichever thread takes it, writing
+// only that item's answers. The physics world runs the pass after Start and before the first
+// Update, so every answer comes from the state the frame's updates start from, whatever the thread
+// count.
 #include <cstdint>
 #include <vector>
 
@@ -57,6 +57,10 @@ class PhysicsQueryPass {
     int item;
   };
   std::vector<Item> asking_;  // this pass's items
+  // Every thread of the pool has answered a query once (see WarmThreads).
+  const WorkerPool* warmed_ = nullptr;
+  int warmedThreads_ = 0;
+  void WarmThreads(WorkerPool& workers);
 };
 
 }  // namespace lc

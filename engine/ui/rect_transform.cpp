@@ -156,10 +156,7 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
   local.x = ref.x + v.x;
   local.y = ref.y + v.y;
   transform().SetLocalPosition(local);
-  lastReference_ = ref;
-  referenceParent_ = ParentHandle();
-  referenceKnown_ = true;
-  measuredLocal_ = Vec2(local);
+  MeasuredAgainst(ref, ParentHandle());
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
@@ -195,14 +192,12 @@ void RectTransform::Awake() {
   // Data that never set anchoredPosition means 0 (the pivot on its anchor reference), whatever
   // the parent's size: the stored local position is read as the anchored offset.
   const Vec2 offset(transform().localPosition());
-  lastReference_ = AnchorReference();
+  const Vec2 ref = AnchorReference();
   Vec3 local = transform().localPosition();
-  local.x = lastReference_.x + offset.x;
-  local.y = lastReference_.y + offset.y;
+  local.x = ref.x + offset.x;
+  local.y = ref.y + offset.y;
   transform().SetLocalPosition(local);
-  referenceParent_ = ParentHandle();
-  referenceKnown_ = true;
-  measuredLocal_ = Vec2(local);
+  MeasuredAgainst(ref, ParentHandle());
 }
 
 void RectTransform::OnEnable() {
@@ -211,15 +206,8 @@ void RectTransform::OnEnable() {
   // would move it after the code that showed it has placed it.
   const Handle parent = ParentHandle();
   const Vec2 ref = AnchorReference();
-  Vec3 local = transform().localPosition();
-  if (parent == referenceParent_ && Vec2(local) == measuredLocal_ && ref != lastReference_) {
-    local.x += ref.x - lastReference_.x;
-    local.y += ref.y - lastReference_.y;
-    transform().SetLocalPosition(local);
-  }
-  lastReference_ = ref;
-  referenceParent_ = parent;
-  measuredLocal_ = Vec2(local);
+  if (Vec2(transform().localPosition()) == measuredLocal_) FollowReference(ref, parent);
+  MeasuredAgainst(ref, parent);
 }
 
 void RectTransform::OnDisable() {
@@ -230,17 +218,24 @@ void RectTransform::OnDisable() {
 RectTransform::Frame RectTransform::ApplyLayout(const Frame& parentFrame) {
   const Handle parent = ParentHandle();
   const Vec2 ref = AnchorReference(parentFrame);
-  if (referenceKnown_ && parent == referenceParent_ && ref != lastReference_) {
-    Vec3 local = transform().localPosition();
-    local.x += ref.x - lastReference_.x;
-    local.y += ref.y - lastReference_.y;
-    transform().SetLocalPosition(local);
-  }
+  if (referenceKnown_) FollowReference(ref, parent);
+  MeasuredAgainst(ref, parent);
+  return {SizeIn(parentFrame), pivot_};
+}
+
+void RectTransform::FollowReference(Vec2 ref, Handle parent) {
+  if (parent != referenceParent_ || ref == lastReference_) return;
+  Vec3 local = transform().localPosition();
+  local.x += ref.x - lastReference_.x;
+  local.y += ref.y - lastReference_.y;
+  transform().SetLocalPosition(local);
+}
+
+void RectTransform::MeasuredAgainst(Vec2 ref, Handle parent) {
   lastReference_ = ref;
   referenceParent_ = parent;
   referenceKnown_ = true;
   measuredLocal_ = Vec2(transform().localPosition());
-  return {SizeIn(parentFrame), pivot_};
 }
 
 void RectTransform::GetWorldCorners(std::array<Vec3, 4>& out) const {

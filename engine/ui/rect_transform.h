@@ -83,6 +83,11 @@ class RectTransform : public Behaviour {
   Handle ParentHandle() const;
   // The reference the current local position is measured from.
   Vec2 CurrentReference() const;
+  // Moves the local position by as much as the anchor reference moved to `ref` in the same
+  // parent, so that anchoredPosition is kept.
+  void FollowReference(Vec2 ref, Handle parent);
+  // Records the local position as it stands as measured against `ref` in `parent`.
+  void MeasuredAgainst(Vec2 ref, Handle parent);
 
   // What the kept rect was worked out from; any difference means working it out again.
   struct RectInputs {

@@ -30,19 +30,19 @@ bool UsableCap(int c) {
   return c >= 0 && c <= kHighestFrameRateCap;
 }
 
-std::optional<float> StoredScale(bool& present) {
+// The stored value, 0 when none is stored; none when the stored one is unusable.
+std::optional<float> StoredScale() {
   const store::Preferences* prefs = store::CurrentPrefs();
-  present = prefs && prefs->HasKey(kScaleKey);
-  if (!present) return 0.0f;
+  if (!prefs || !prefs->HasKey(kScaleKey)) return 0.0f;
   const float s = prefs->GetFloat(kScaleKey, std::numeric_limits<float>::quiet_NaN());
   if (UsableScale(s)) return s;
   return std::nullopt;
 }
 
-std::optional<int> StoredCap(bool& present) {
+// The stored value, the default when none is stored; none when the stored one is unusable.
+std::optional<int> StoredCap() {
   const store::Preferences* prefs = store::CurrentPrefs();
-  present = prefs && prefs->HasKey(kCapKey);
-  if (!present) return kDefaultFrameRateCap;
+  if (!prefs || !prefs->HasKey(kCapKey)) return kDefaultFrameRateCap;
   const int c = prefs->GetInt(kCapKey, INT_MIN);  // INT_MIN: a text, not a number of frames
   if (UsableCap(c)) return c;
   return std::nullopt;
@@ -59,8 +59,7 @@ std::string RawValue(std::string_view key) {
 }  // namespace
 
 float ShownRenderScale() {
-  bool present = false;
-  return StoredScale(present).value_or(0.0f);
+  return StoredScale().value_or(0.0f);
 }
 
 float NextRenderScale(float shown) {
@@ -81,8 +80,7 @@ void ChooseRenderScale(float scale) {
 }
 
 int ShownFrameRateCap() {
-  bool present = false;
-  return StoredCap(present).value_or(kDefaultFrameRateCap);
+  return StoredCap().value_or(kDefaultFrameRateCap);
 }
 
 int NextFrameRateCap(int shown) {
@@ -103,13 +101,12 @@ void ChooseFrameRateCap(int cap) {
 }
 
 void WarnAboutStoredDisplaySettings(std::string_view who) {
-  bool present = false;
-  if (!StoredScale(present) && present)
+  if (!StoredScale())
     log::Warn(
         "{}: stored \"{}\" is {}, neither 0 (the machine's default) nor a number from {} to 1; "
         "{} is shown and used",
         who, kScaleKey, RawValue(kScaleKey), kLowestRenderScale, RenderScaleLabel(0));
-  if (!StoredCap(present) && present)
+  if (!StoredCap())
     log::Warn(
         "{}: stored \"{}\" is {}, not a number of frames from 0 (no cap) to {}; {} is shown and "
         "used",

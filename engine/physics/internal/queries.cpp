@@ -657,9 +657,11 @@ void WorldImpl::RayTraverse(Collector& collector) {
     }
   };
   // Along the segment's cells the candidates are those of the list whose boxes the segment can
-  // meet, in list order: the same hits, found the same way.
+  // meet, in list order: the same hits, found the same way. Only the part of the segment short of
+  // the best hit among the scenery is walked: a box entered beyond it holds nothing nearer.
   const btVector3 from(slab.origin[0], slab.origin[1], slab.origin[2]);
-  const btVector3 to = from + btVector3(slab.along[0], slab.along[1], slab.along[2]);
+  const btVector3 to =
+      from + btVector3(slab.along[0], slab.along[1], slab.along[2]) * collector.Limit();
   MoverGrid::Candidates near;
   if (UseMoverGrid() && moverGrid_.Along(from, to, near)) {
     near.ForEach([&](int slot) { mover(movers_[static_cast<std::size_t>(slot)]); });

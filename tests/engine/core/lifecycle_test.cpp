@@ -161,6 +161,55 @@ TEST_F(Lifecycle, UpdateAndLateUpdateFollowCreationOrderNotHierarchy) {
                            "A.LateUpdate", "B.LateUpdate", "C.LateUpdate"}));
 }
 
+// Pools switch the same behaviours off and on all the time: whenever and however often that
+// happens, the ones on run in creation order, and one switched on during a walk joins the next.
+TEST_F(Lifecycle, BehavioursSwitchedOffAndOnKeepCreationOrder) {
+  std::vector<Recorder*> r;
+  for (const char* name : {"A", "B", "C", "D"}) r.push_back(&MakeRecorder(name));
+  Frames();
+  Take();
+  const Lines updates{"A.Update", "B.Update", "C.Update", "D.Update"};
+  auto updatesOf = [](const Lines& lines) {
+    Lines out;
+    for (const std::string& l : lines)
+      if (l.ends_with(".Update")) out.push_back(l);
+    return out;
+  };
+
+  // Between frames, again and again, the first and the last.
+  for (int i = 0; i < 3; ++i) {
+    r[0]->SetEnabled(false);
+    r[3]->gameObject().SetActive(false);
+    r[3]->gameObject().SetActive(true);
+    r[0]->SetEnabled(true);
+  }
+  Frames();
+  EXPECT_EQ(updatesOf(Take()), updates);
+
+  // Most of them off for a frame (their slots are dropped), then all on again.
+  for (int i = 1; i < 4; ++i) r[i]->SetEnabled(false);
+  Frames();
+  EXPECT_EQ(updatesOf(Take()), (Lines{"A.Update"}));
+  for (int i = 3; i >= 1; --i) r[i]->SetEnabled(true);
+  Frames();
+  EXPECT_EQ(updatesOf(Take()), updates);
+
+  // During a walk: D switches B off and on (B has run: it waits for the next frame), A switches
+  // C off and on (C has not run yet: it waits too).
+  r[3]->onNextUpdate = [&](Recorder&) {
+    r[1]->SetEnabled(false);
+    r[1]->SetEnabled(true);
+  };
+  r[0]->onNextUpdate = [&](Recorder&) {
+    r[2]->SetEnabled(false);
+    r[2]->SetEnabled(true);
+  };
+  Frames();
+  EXPECT_EQ(updatesOf(Take()), (Lines{"A.Update", "B.Update", "D.Update"}));
+  Frames();
+  EXPECT_EQ(updatesOf(Take()), updates);
+}
+
 TEST_F(Lifecycle, OnlyClassesThatOverrideAHookAreListedForIt) {
   struct Case {
     const ComponentType& type;

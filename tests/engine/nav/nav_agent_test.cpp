@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
 #include "engine/core/log.h"
 #include "nav_test_support.h"
 
@@ -205,6 +210,62 @@ TEST_F(NavWorldTest, AgentOffTheMeshIsRefusedUntilPlacedOnIt) {
   Frames(1);
   EXPECT_TRUE(agent.isOnNavMesh());
   EXPECT_TRUE(agent.SetDestination({0, 0, 0}));
+}
+
+// The crowd step hands its agents' stages, arrivals and turns to the world's worker threads: the
+// objects of a crowd large enough to be shared out must move and turn the same, bit for bit,
+// whatever the thread count. Agents brake or coast, stop and walk on, and get new goals.
+TEST(NavCrowdThreadsTest, ObjectsMoveTheSameOnAnyNumberOfThreads) {
+  RegisterNavComponents();
+  const Level level = WallLevel().Box({-6, 0, 4}, {-4, 1, 5}).Box({3, 0, -6}, {5, 1.5f, -5});
+  const auto run = [&](int threads, std::vector<float>& stream) {
+    World world;
+    world.SetWorkerThreads(threads);
+    NavMeshWorld nav;
+    world.AddSystem(nav);
+    ASSERT_TRUE(nav.Bake(level.vertices, level.triangles).ok);
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> x(-9, 9), z(-9, 11);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 80; ++i) {
+      GameObject& go = world.CreateObject("Agent");
+      go.transform().SetPosition({x(rng), 0, z(rng)});
+      NavMeshAgent& a = go.AddComponent<NavMeshAgent>();
+      a.SetAutoBraking(i % 3 != 0);
+      a.SetStoppingDistance(i % 4 == 0 ? 0.5f : 0.f);
+      a.SetAvoidancePriority(i % 100);
+      a.SetUpdateUpAxis(i % 5 != 0);
+      agents.push_back(&a);
+    }
+    world.Step(1.0f / 60.0f);
+    for (NavMeshAgent* a : agents) a->SetDestination({x(rng), 0, z(rng)});
+    for (int frame = 0; frame < 300; ++frame) {
+      if (frame % 60 == 59)
+        for (std::size_t i = frame % 7; i < agents.size(); i += 5)
+          agents[i]->SetDestination({x(rng), 0, z(rng)});
+      if (frame == 100) agents[3]->SetStopped(true);
+      if (frame == 160) agents[3]->SetStopped(false);
+      world.Step(1.0f / 60.0f);
+      for (const NavMeshAgent* a : agents) {
+        const Vec3 p = a->transform().position();
+        const Quat q = a->transform().rotation();
+        stream.insert(stream.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+      }
+    }
+  };
+  std::vector<float> one, other;
+  run(1, one);
+  for (int threads : {2, 8}) {
+    other.clear();
+    run(threads, other);
+    ASSERT_EQ(one.size(), other.size());
+    const auto differ = std::mismatch(one.begin(), one.end(), other.begin(), [](float a, float b) {
+      return std::memcmp(&a, &b, sizeof a) == 0;
+    });
+    EXPECT_TRUE(differ.first == one.end())
+        << "on " << threads << " threads, frame " << (differ.first - one.begin()) / (80 * 7)
+        << ", agent " << (differ.first - one.begin()) / 7 % 80;
+  }
 }
 
 }  // namespace
