@@ -58,7 +58,7 @@ void* BlockRecycler::Allocate(std::size_t size) {
   if (!head) {
     const std::size_t stride = sizeof(Header) + bytes;
     AddRun(index,
-           kRuns ? std::max<std::size_t>(1, std::min(made_[index] / 2, kLargestRun / stride)) : 1);
+           kRuns ? std::max<std::size_t>(1, std::min(made_[index], kLargestRun / stride)) : 1);
   }
   header = reinterpret_cast<Header*>(head);
   head = head->next;

@@ -4,10 +4,10 @@
 // world and coming back, an event row written every frame. Freed blocks under kLargestKept bytes
 // go on a free list of their size class and are handed out again, so the churn allocates nothing
 // once each size has been seen; larger blocks pass through to operator new. An empty class is
-// refilled with a run of blocks in one allocation, half as many as the class has made so far, so
+// refilled with a run of blocks in one allocation, as many as the class has made so far, so
 // a busier moment than any before (a few more bodies at once) is usually met from the run made
 // at the last one instead of the heap. Nothing is given back before exit: the lists hold at most
-// what was live at the busiest moment, plus that half.
+// what was live at the busiest moment, and as much again.
 //
 // Constant-initialised and trivially destructible, so one can be a namespace-scope object that
 // is there before a library's first allocation and still there after its last free at exit.

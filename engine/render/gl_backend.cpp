@@ -168,8 +168,10 @@ bool GlBackend::Init(std::string& error) {
   std::string meshFragment = kMeshFragment;
   std::string blurFragment = kFocusBlurFragment;
   if (software_) {
+    const std::string defines = "#define SOFTWARE_SHADING\n#define SOFTWARE_POINT_LIGHTS " +
+                                std::to_string(kSoftwarePointLights) + "\n";
     for (std::string* source : {&meshFragment, &blurFragment})
-      source->insert(source->find('\n') + 1, "#define SOFTWARE_SHADING\n");
+      source->insert(source->find('\n') + 1, defines);
   }
   if (!meshProgram_.Build("mesh", kMeshVertex, meshFragment.c_str(), error) ||
       !lineProgram_.Build("line", kLineVertex, kLineFragment, error) ||

@@ -36,7 +36,8 @@ void main() {
 }
 )";
 
-// SOFTWARE_SHADING (defined under a software rasteriser): diffuse light only, no highlights.
+// SOFTWARE_SHADING (defined under a software rasteriser, with SOFTWARE_POINT_LIGHTS): diffuse
+// light only, no highlights, and the first SOFTWARE_POINT_LIGHTS point lights (the nearest).
 inline constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 vPosition;
 in vec3 vNormal;
@@ -58,9 +59,9 @@ out vec4 fragColor;
 
 vec3 Shade(vec3 albedo, vec3 n, vec3 v, vec3 l, vec3 radiance) {
   float ndl = dot(n, l);
-#ifdef SOFTWARE
-  return radiance * albedo * max(ndl, 0.0);
-#endif
+#ifdef SOFTWARE_SHADING
+  return radiance * (albedo * max(ndl, 0.0));
+#else
   if (ndl <= 0.0) return vec3(0.0);
   vec3 h = normalize(l + v);
   // A highlight of power 32 by squaring: pow() costs a great deal on software renderers.
@@ -71,6 +72,7 @@ vec3 Shade(vec3 albedo, vec3 n, vec3 v, vec3 l, vec3 radiance) {
   spec *= spec;
   spec *= spec * 0.35;
   return radiance * (albedo * ndl + spec);
+#endif
 }
 
 void main() {
@@ -86,6 +88,17 @@ void main() {
     float hemi = 0.75 + 0.25 * n.y;
     color = base.rgb * uAmbient * hemi;
     color += Shade(base.rgb, n, v, -uLightDirection, uLightColor);
+#ifdef SOFTWARE_SHADING
+    // A loop of known length, unrolled, without a branch per pixel: a software rasteriser runs
+    // many pixels in lock-step, and the lights past uPointCount are black.
+    for (int i = 0; i < SOFTWARE_POINT_LIGHTS; ++i) {
+      vec3 d = uPointPositionRange[i].xyz - vPosition;
+      float dist2 = dot(d, d);
+      float r = uPointPositionRange[i].w;
+      float k = clamp(1.0 - dist2 / max(r * r, 1e-6), 0.0, 1.0);
+      color += Shade(base.rgb, n, v, d * inversesqrt(max(dist2, 1e-8)), uPointColor[i] * k * k);
+    }
+#else
     for (int i = 0; i < uPointCount; ++i) {
       vec3 d = uPointPositionRange[i].xyz - vPosition;
       float dist = length(d);
@@ -94,6 +107,7 @@ void main() {
       if (k <= 0.0) continue;
       color += Shade(base.rgb, n, v, d / max(dist, 1e-4), uPointColor[i] * k * k);
     }
+#endif
     float edge = 1.0 - max(dot(n, v), 0.0);
     color += vRim * (edge * edge);
   }

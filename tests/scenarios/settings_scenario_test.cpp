@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
+#include "engine/render/gl_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window_runner.h"
 #include "tests/scenarios/scenario_fixture.h"
@@ -165,8 +166,8 @@ TEST_F(SettingsScenario, InTheWindowTheDisplayRowsChangeTheRunningWindowAtOnce) 
   ASSERT_TRUE(window->Open(o, error)) << error;
   const RenderSystem& render = engine_.render();
   ASSERT_TRUE(render.drawsPixels());
-  const float machines = render.renderScale();  // 0.6 under the software rasteriser, else 1
-  EXPECT_TRUE(machines == 0.6f || machines == 1.0f) << machines;
+  const float machines = render.renderScale();  // the software rasteriser's, else 1
+  EXPECT_TRUE(machines == kSoftwareRenderScale || machines == 1.0f) << machines;
 
   OpenSettingsPanel();
   Press("/SettingsPanel/Panel/Rows/RenderScale/RenderScaleButton");

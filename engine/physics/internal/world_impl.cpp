@@ -186,7 +186,7 @@ WorldImpl::WorldImpl() {
   nextContacts_.reserve(1024);
   sortedContacts_.reserve(1024);
   contactOrder_.reserve(1024);
-  events_.reserve(512);
+  events_.reserve(2048);  // a crowd of 200 and its bodies raise a few hundred in one step
   reattach_.reserve(16);
 }
 

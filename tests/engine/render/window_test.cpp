@@ -235,11 +235,11 @@ TEST_F(WindowTest, TheRenderScaleAndTheFrameCapChangeWhileRunning) {
   while (window_->framesPresented() < first + 5) window_->Advance();
   EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.38);
 
-  // On a screen of four times the pixels, the software default keeps the scene's pixel count.
+  // On a screen of 2.25 times the pixels, the software default keeps the scene's pixel count.
   if (software) {
-    Open(1080, 1920);
+    Open(810, 1440);
     render_->SetRenderScale(0);
-    EXPECT_NEAR(render_->renderScale(), kSoftwareRenderScale / 2, 1e-4f);
+    EXPECT_NEAR(render_->renderScale(), kSoftwareRenderScale / 1.5f, 1e-4f);
   }
 }
 
