@@ -100,6 +100,28 @@ TEST_F(WindowTest, LightsShadeLitSurfaces) {
 }
 
 // A half see-through pane mixes with what is behind it; sprites, lines and particles show.
+// A grey sphere lit head-on from the camera: on a graphics card its middle carries the
+// highlight; a software rasteriser shades diffuse light only, so the middle stays near the grey.
+TEST_F(WindowTest, TheHighlightIsLeftOutOnlyUnderASoftwareRasteriser) {
+  Open();
+  render_->SetRenderScale(0);
+  const bool software = render_->renderScale() == kSoftwareRenderScale;
+  render_->SetRenderScale(1);
+  MakeCamera().backgroundColor = {0, 0, 0, 1};
+  GameObject& ball = Make("Ball", {0, 0, 4});
+  ball.AddComponent<MeshRenderer>().mesh = PrimitiveMesh::Sphere;
+  ball.GetComponent<MeshRenderer>()->material.color = {0.5f, 0.5f, 0.5f, 1};
+  Make("Sun").AddComponent<Light>().lightType = LightType::Directional;  // along +Z, as we look
+  Make("Ambient").AddComponent<RenderSettings>().ambientColor = {0, 0, 0, 1};
+  Frame();
+  const int middle = Pixel(270, 480).g;
+  if (software) {
+    EXPECT_NEAR(middle, 128, 12);
+  } else {
+    EXPECT_GT(middle, 200);
+  }
+}
+
 TEST_F(WindowTest, BlendedThingsAreDrawnOverTheScene) {
   Open();
   MakeCamera().backgroundColor = {0, 0, 0, 1};
