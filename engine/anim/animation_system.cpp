@@ -5,12 +5,20 @@
 
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
+#include "engine/core/worker_pool.h"
 
 namespace lc {
 
 AnimationSystem* AnimationSystem::current_ = nullptr;
 
 namespace {
+// Sampling an animator's pose takes a few microseconds. Fewer animators than this are posed on
+// the calling thread, where waking the workers would cost more than it saves (a field of 20
+// enemies); more go in a few chunks per thread, so a thread that falls behind is made up for.
+constexpr std::size_t kParallelMinimum = 48;
+constexpr std::size_t kChunksPerThread = 4;
+constexpr std::size_t kLeastGrain = 4;
+
 template <class T>
 bool BySerial(const T* a, const T* b) {
   return a->serial() < b->serial();
@@ -61,6 +69,7 @@ void AnimationSystem::Add(Animator& a) {
 }
 void AnimationSystem::Remove(Animator& a) {
   animators_.Remove(&a);
+  std::replace(posing_.begin(), posing_.end(), &a, static_cast<Animator*>(nullptr));
 }
 void AnimationSystem::Add(Animation& a) {
   animations_.Add(&a);
@@ -74,6 +83,7 @@ AnimationSystem::AnimationSystem() {
   current_ = this;
   animators_.items.reserve(512);
   animators_.pending.reserve(64);
+  posing_.reserve(512);
   animations_.items.reserve(512);
   animations_.pending.reserve(64);
   // Components enabled before this system existed take part from now on.
@@ -108,9 +118,26 @@ void AnimationSystem::OnAnimate() {
 }
 
 void AnimationSystem::Step(float scaledDt, float unscaledDt) {
+  posing_.clear();
   animators_.Walk([&](Animator& a) {
-    a.Advance(a.updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDt : scaledDt);
+    if (a.StepStates(a.updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDt : scaledDt))
+      posing_.push_back(&a);
   });
+  const std::size_t n = posing_.size();
+  World* world = World::CurrentOrNull();
+  if (n < kParallelMinimum || !world || world->workers().threads() <= 1) {
+    for (Animator* a : posing_)
+      if (a) a->SamplePose();
+  } else {
+    const auto threads = static_cast<std::size_t>(world->workers().threads());
+    world->workers().ForEach(n, std::max(kLeastGrain, n / (threads * kChunksPerThread)),
+                             [this](std::size_t i) {
+                               if (Animator* a = posing_[i]) a->SamplePose();
+                             });
+  }
+  for (Animator* a : posing_)
+    if (a) a->WritePose();
+  posing_.clear();
   animations_.Walk([&](Animation& a) { a.Advance(a.unscaledTime ? unscaledDt : scaledDt); });
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // Steps the animators and clip animations of the world in OnAnimate (frame stage 6): first
-// every enabled Animator, then every playing Animation, each in creation order. An explicit
+// every enabled Animator, then every playing Animation, each in creation order. The animators
+// go in three passes: their state machines step in creation order on the frame's thread (the
+// callbacks and clip events are game code); their poses are sampled on the world's worker
+// threads, each into its own animator's buffers; then the poses are written to the bones in
+// creation order. So the bones come out the same whatever the thread count. An explicit
 // engine singleton like World: the app creates it and adds it to the world (after the
 // NavMeshWorld, so that animators see this frame's movement).
 #include <cstdint>
@@ -49,6 +53,9 @@ class AnimationSystem final : public EngineSystem {
   };
   static AnimationSystem* current_;
   List<Animator> animators_;
+  // This step's animators with a pose to sample, in creation order; one removed during the
+  // step is cleared here.
+  std::vector<Animator*> posing_;
   List<Animation> animations_;
 };
 

@@ -43,6 +43,10 @@ void Animator::Bind() {
             behaviours_[l][s].push_back(std::move(b));
     }
   }
+  if (bound_) {
+    posedLayers_.reserve(bound_->layers().size());
+    posedParams_.reserve(bound_->parameters().size());
+  }
   Reset();
 }
 
@@ -370,8 +374,14 @@ bool Animator::StepLayer(int layer, float dt) {
 }
 
 void Animator::Advance(float dt) {
+  if (!StepStates(dt)) return;
+  SamplePose();
+  WritePose();
+}
+
+bool Animator::StepStates(float dt) {
   if (controller.asset && controller.asset != bound_) Bind();
-  if (!bound_) return;
+  if (!bound_) return false;
   const unsigned generation = bindGeneration_;
   if (!entered_) {
     entered_ = true;
@@ -382,13 +392,19 @@ void Animator::Advance(float dt) {
         layer.seconds = layer.pendingTime * Length(l, layer.state);
         layer.pendingPlay = -1;
       }
-      if (!Notify(Callback::Enter, l, layer.state, layer.seconds)) return;
+      if (!Notify(Callback::Enter, l, layer.state, layer.seconds)) return false;
     }
   }
   const float scaled = dt * speed;
   for (int l = 0; l < layerCount(); ++l)
-    if (!StepLayer(l, scaled) || generation != bindGeneration_) return;
-  if (!bound_->clips().empty()) ApplyPose();
+    if (!StepLayer(l, scaled) || generation != bindGeneration_) return false;
+  if (bound_->clips().empty()) return false;
+  if (!bonesResolved_) ResolveBones();
+  posedLayers_ = layers_;  // both sized when bound: no allocation
+  posedParams_ = params_;
+  posedGeneration_ = bindGeneration_;
+  posed_ = false;
+  return true;
 }
 
 float Animator::StateSpeed(const AnimatorStateDef& s) const {
@@ -451,7 +467,7 @@ void Animator::SampleState(int layer, int state, float seconds, std::vector<Bone
     sample(s.motion.front(), 1);
     return;
   }
-  const float v = params_[static_cast<std::size_t>(s.blendParameter)].f;
+  const float v = posedParams_[static_cast<std::size_t>(s.blendParameter)].f;
   if (!(v > s.motion.front().threshold)) {
     sample(s.motion.front(), 1);
     return;
@@ -468,26 +484,27 @@ void Animator::SampleState(int layer, int state, float seconds, std::vector<Bone
   sample(s.motion.back(), 1);
 }
 
-void Animator::ApplyPose() {
-  if (!bonesResolved_) ResolveBones();
+void Animator::SamplePose() {
+  // A later animator's callback rebound this one after its step: nothing to pose this frame.
+  if (posedGeneration_ != bindGeneration_ || !bound_) return;
   std::copy(rest_.begin(), rest_.end(), pose_.begin());
   const auto& defs = bound_->layers();
-  for (int l = 0; l < layerCount(); ++l) {
-    const Layer& layer = layers_[static_cast<std::size_t>(l)];
-    const auto& states = defs[static_cast<std::size_t>(l)].states;
+  for (std::size_t l = 0; l < posedLayers_.size(); ++l) {
+    const Layer& layer = posedLayers_[l];
+    const auto& states = defs[l].states;
     const bool poses =
         !states[static_cast<std::size_t>(layer.state)].motion.empty() ||
         (layer.next >= 0 && !states[static_cast<std::size_t>(layer.next)].motion.empty());
     if (layer.weight <= 0 || !poses) continue;
     // An additive layer samples over the rest pose, so a bone its clip leaves alone (or a state
     // without motion, faded from or to) adds nothing.
-    const bool additive = defs[static_cast<std::size_t>(l)].additive;
+    const bool additive = defs[l].additive;
     const std::vector<BonePose>& base = additive ? rest_ : pose_;
     std::copy(base.begin(), base.end(), from_.begin());
-    SampleState(l, layer.state, layer.seconds, from_);
+    SampleState(static_cast<int>(l), layer.state, layer.seconds, from_);
     if (layer.next >= 0) {
       std::copy(base.begin(), base.end(), to_.begin());
-      SampleState(l, layer.next, layer.nextSeconds, to_);
+      SampleState(static_cast<int>(l), layer.next, layer.nextSeconds, to_);
       const float f =
           layer.fadeDuration > 0 ? Clamp01(layer.fadeElapsed / layer.fadeDuration) : 1.f;
       for (std::size_t b = 0; b < from_.size(); ++b) {
@@ -512,6 +529,12 @@ void Animator::ApplyPose() {
       pose_[b].rotation = glm::slerp(pose_[b].rotation, from_[b].rotation, layer.weight);
     }
   }
+  posed_ = true;
+}
+
+void Animator::WritePose() {
+  if (!posed_ || posedGeneration_ != bindGeneration_) return;
+  posed_ = false;
   for (std::size_t b = 0; b < bones_.size(); ++b) {
     GameObject* bone = bones_[b].Get();
     if (!bone) continue;

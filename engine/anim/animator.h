@@ -77,7 +77,8 @@ class Animator final : public Behaviour {
   // the first layer that has the state. An unknown state is logged and ignored.
   void Play(std::string_view stateName, int layer = -1, float normalizedTime = 0);
 
-  // One step of `dt` seconds (before `speed`); the AnimationSystem calls it.
+  // One step of `dt` seconds (before `speed`), bones posed: StepStates, SamplePose and
+  // WritePose in one go. The AnimationSystem runs the three as passes over all its animators.
   void Advance(float dt);
 
   void Awake() override;
@@ -85,6 +86,16 @@ class Animator final : public Behaviour {
   void OnDisable() override;
 
  private:
+  friend class AnimationSystem;
+  // On the frame's thread: the state machines step, with their callbacks and clip events; what
+  // the pose is sampled from is kept. True when there are bones to pose.
+  bool StepStates(float dt);
+  // On any thread: the pose sampled and blended from what StepStates kept, into this animator's
+  // own buffers only (nothing else is read but the controller and the rest pose).
+  void SamplePose();
+  // On the frame's thread: the sampled pose written to the bones' transforms.
+  void WritePose();
+
   struct BonePose {
     Vec3 position{0};
     Quat rotation{1, 0, 0, 0};
@@ -121,7 +132,6 @@ class Animator final : public Behaviour {
   void SampleState(int layer, int state, float seconds, std::vector<BonePose>& out);
   void SampleClip(const AnimatorPoseClip& clip, float time, float weight,
                   std::vector<BonePose>& out);
-  void ApplyPose();
   int DominantClip(const AnimatorStateDef& s) const;
   bool FireClipEvents(int layer, int state, float fromSeconds, float toSeconds);
 
@@ -133,6 +143,12 @@ class Animator final : public Behaviour {
   mutable std::vector<std::string> warned_;
   std::vector<Ref<GameObject>> bones_;  // per controller bone; empty Ref when missing
   std::vector<BonePose> rest_, pose_, from_, to_;
+  // The layers and parameters as the step left them: a later animator's callbacks may change
+  // them before the pose is sampled, which must not change the pose.
+  std::vector<Layer> posedLayers_;
+  std::vector<AnimatorParameterValue> posedParams_;
+  unsigned posedGeneration_ = 0;  // the binding they belong to
+  bool posed_ = false;            // pose_ holds a pose not yet written
   bool bonesResolved_ = false;
   unsigned bindGeneration_ = 0;
   bool entered_ = false;  // default states entered
