@@ -1,10 +1,14 @@
 #include "engine/core/worker_pool.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
+
+#include "engine/core/thread_name.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -64,6 +68,7 @@ struct WorkerPool::Impl {
   }
 
   void Work() {
+    NameThisThread("lc-worker");
     std::uint32_t seen = 0;
     for (;;) {
       std::uint32_t g = generation.load(std::memory_order_acquire);
@@ -107,8 +112,14 @@ WorkerPool::~WorkerPool() {
 }
 
 int WorkerPool::DefaultThreads() {
-  const unsigned hw = std::thread::hardware_concurrency();
-  return std::clamp(static_cast<int>(hw), 1, 8);
+  // The cores this process may run on (taskset, a container's limit), not the machine's: more
+  // threads than those only take turns.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                  ? CPU_COUNT(&allowed)
+                  : static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores, 1, 8);
 }
 
 int WorkerPool::threads() const {

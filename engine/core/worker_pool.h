@@ -19,8 +19,8 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   static constexpr int kMaxThreads = 64;
-  // The machine's choice: its hardware threads, at most 8 (the passes are short; more threads
-  // cost more to wake than they save).
+  // The machine's choice: the cores this process may run on, at most 8 (the passes are short;
+  // more threads cost more to wake than they save).
   static int DefaultThreads();
 
   int threads() const;

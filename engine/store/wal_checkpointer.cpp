@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/thread_name.h"
 
 namespace lc::store {
 
@@ -36,6 +37,7 @@ struct WalCheckpointer::Impl {
   }
 
   void Run() {
+    NameThisThread("lc-checkpoint");  // before its first allocation: see thread_name.h
     std::unique_lock lock(mutex);
     for (;;) {
       wake.wait(lock, [&] { return wanted || stopping; });

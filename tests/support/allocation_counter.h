@@ -5,7 +5,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+
+#include <sys/prctl.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LC_COUNT_ALLOCATIONS 0
@@ -30,8 +33,18 @@ inline long AllocationCount() {
 // GCC cannot see that these replace the global set and warns about free on new'd memory.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace lc::test {
+// The save database's checkpoint thread ("lc-checkpoint", see engine/core/thread_name.h) writes
+// on its own clock, which a loaded machine moves into or out of any window of frames; what the
+// tests hold to nothing is the frame's own work, on its thread and the worker threads.
+inline bool CountsThisThread() {
+  thread_local const bool counted = [] {
+    char name[16] = {};
+    return prctl(PR_GET_NAME, name) != 0 || std::strcmp(name, "lc-checkpoint") != 0;
+  }();
+  return counted;
+}
 inline void* CountedAlloc(std::size_t n, std::size_t align = alignof(std::max_align_t)) {
-  ++gAllocations;
+  if (CountsThisThread()) ++gAllocations;
   if (n == 0) n = 1;
   if (align > alignof(std::max_align_t))
     return std::aligned_alloc(align, (n + align - 1) / align * align);
