@@ -233,7 +233,7 @@ bool GlBackend::Init(std::string& error) {
 }
 
 void GlBackend::SetRenderScale(float scale) {
-  const float next = scale > 0 ? std::clamp(scale, kLowestRenderScale, 1.0f) : 0.0f;
+  const float next = ClampedRenderScale(scale);
   if (next == scaleSetting_) return;
   scaleSetting_ = next;
   if (next > 0) {
