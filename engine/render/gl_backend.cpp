@@ -462,10 +462,9 @@ void GlBackend::DrawScene(const CameraView* view) {
 }  // namespace
 
 std::unique_ptr<RenderBackend> CreateGlBackend(const std::filesystem::path& imagesDir,
-                                               std::string& error, float renderScale) {
+                                               std::string& error) {
   auto backend = std::make_unique<GlBackend>(imagesDir);
   if (!backend->Init(error)) return nullptr;
-  backend->SetRenderScale(renderScale);
   return backend;
 }
 
