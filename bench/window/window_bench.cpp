@@ -22,9 +22,6 @@
 
 #include <SDL.h>
 
-#include <sched.h>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -109,11 +106,6 @@ void BM_NightclubWindowFrame(benchmark::State& state) {
   auto host = lc::bench::StartContentHost(state, "window");
   if (!host || !LoadMatch(*host, state)) return;
   lc::World& world = host->world();
-  // As many frame threads as this process may run on (taskset), as on a machine of that size.
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
-    world.SetWorkerThreads(std::clamp(CPU_COUNT(&allowed), 1, 8));
   lc::AutoplayOptions options;
   options.seed = 1;
   options.keepPlayerAlive = true;
