@@ -16,7 +16,7 @@ namespace {
 // the calling thread, where waking the workers would cost more than it saves (a field of 20
 // enemies); more go in a few chunks per thread, so a thread that falls behind is made up for.
 constexpr std::size_t kParallelMinimum = 48;
-constexpr std::size_t kChunksPerThread = 4;
+constexpr std::size_t kChunksPerThread = 8;
 constexpr std::size_t kLeastGrain = 4;
 
 template <class T>
@@ -125,18 +125,22 @@ void AnimationSystem::Step(float scaledDt, float unscaledDt) {
   });
   const std::size_t n = posing_.size();
   World* world = World::CurrentOrNull();
-  if (n < kParallelMinimum || !world || world->workers().threads() <= 1) {
+  const bool parallel = n >= kParallelMinimum && world && world->workers().threads() > 1;
+  if (!parallel) {
     for (Animator* a : posing_)
       if (a) a->SamplePose();
   } else {
     const auto threads = static_cast<std::size_t>(world->workers().threads());
     world->workers().ForEach(n, std::max(kLeastGrain, n / (threads * kChunksPerThread)),
                              [this](std::size_t i) {
-                               if (Animator* a = posing_[i]) a->SamplePose();
+                               if (Animator* a = posing_[i]) {
+                                 a->SamplePose();
+                                 if (a->writesAlone_) a->WritePose();
+                               }
                              });
   }
   for (Animator* a : posing_)
-    if (a) a->WritePose();
+    if (a && !(parallel && a->writesAlone_)) a->WritePose();
   posing_.clear();
   animations_.Walk([&](Animation& a) { a.Advance(a.unscaledTime ? unscaledDt : scaledDt); });
 }

@@ -3,8 +3,10 @@
 // every enabled Animator, then every playing Animation, each in creation order. The animators
 // go in three passes: their state machines step in creation order on the frame's thread (the
 // callbacks and clip events are game code); their poses are sampled on the world's worker
-// threads, each into its own animator's buffers; then the poses are written to the bones in
-// creation order. So the bones come out the same whatever the thread count. An explicit
+// threads, each into its own animator's buffers, and written there to the bones of every animator
+// that no other animator sits beside or above; the rest are written afterwards on the frame's
+// thread in creation order. So the bones come out the same whatever the thread count. A few
+// animators are all posed on the frame's thread, one after another. An explicit
 // engine singleton like World: the app creates it and adds it to the world (after the
 // NavMeshWorld, so that animators see this frame's movement).
 #include <cstdint>

@@ -404,6 +404,9 @@ bool Animator::StepStates(float dt) {
   posedParams_ = params_;
   posedGeneration_ = bindGeneration_;
   posed_ = false;
+  const Transform* parent = transform().parent();
+  writesAlone_ = GetComponent<Animator>() == this &&
+                 !(parent && parent->gameObject().GetComponentInParent<Animator>());
   return true;
 }
 
@@ -420,6 +423,7 @@ void Animator::ResolveBones() {
   bones_.assign(paths.size(), Ref<GameObject>());
   rest_.assign(paths.size(), BonePose{});
   pose_ = from_ = to_ = rest_;
+  writes_.assign(paths.size(), BoneWrite{});
   for (std::size_t i = 0; i < paths.size(); ++i) {
     Transform* t = transform().Find(paths[i]);
     if (!t) {
@@ -529,18 +533,31 @@ void Animator::SamplePose() {
       pose_[b].rotation = glm::slerp(pose_[b].rotation, from_[b].rotation, layer.weight);
     }
   }
+  // Which bones move is found here too, so the frame's thread only writes: a transform keeps its
+  // rotation normalized, and one that would be set to what it holds is left alone (unmoved
+  // children keep their world matrices).
+  for (std::size_t b = 0; b < bones_.size(); ++b) {
+    GameObject* bone = bones_[b].Get();
+    BoneWrite& w = writes_[b];
+    w = {};
+    if (!bone) continue;
+    const Transform& t = bone->transform();
+    w.position = t.localPosition() != pose_[b].position;
+    w.rotation = t.localRotation() != glm::normalize(pose_[b].rotation);
+    if (w.position || w.rotation) w.bone = bone;
+  }
   posed_ = true;
 }
 
 void Animator::WritePose() {
   if (!posed_ || posedGeneration_ != bindGeneration_) return;
   posed_ = false;
-  for (std::size_t b = 0; b < bones_.size(); ++b) {
-    GameObject* bone = bones_[b].Get();
-    if (!bone) continue;
-    Transform& t = bone->transform();
-    if (t.localPosition() != pose_[b].position) t.SetLocalPosition(pose_[b].position);
-    if (t.localRotation() != pose_[b].rotation) t.SetLocalRotation(pose_[b].rotation);
+  for (std::size_t b = 0; b < writes_.size(); ++b) {
+    const BoneWrite& w = writes_[b];
+    if (!w.bone) continue;
+    Transform& t = w.bone->transform();
+    if (w.position) t.SetLocalPosition(pose_[b].position);
+    if (w.rotation) t.SetLocalRotation(pose_[b].rotation);
   }
 }
 

@@ -93,7 +93,8 @@ class Animator final : public Behaviour {
   // On any thread: the pose sampled and blended from what StepStates kept, into this animator's
   // own buffers only (nothing else is read but the controller and the rest pose).
   void SamplePose();
-  // On the frame's thread: the sampled pose written to the bones' transforms.
+  // The sampled pose written to the bones' transforms: on the frame's thread, or on the thread
+  // that sampled it when `writesAlone_`.
   void WritePose();
 
   struct BonePose {
@@ -149,6 +150,17 @@ class Animator final : public Behaviour {
   std::vector<AnimatorParameterValue> posedParams_;
   unsigned posedGeneration_ = 0;  // the binding they belong to
   bool posed_ = false;            // pose_ holds a pose not yet written
+  // No other animator on this object or above it, so no other animator's bones are among this
+  // one's or above them: its writes (and the invalidation of what hangs below its bones) touch
+  // nothing another animator writes in the same pass. One beneath another writes afterwards on
+  // the frame's thread; the one above only marks its transforms stale, so the result is the same.
+  bool writesAlone_ = false;
+  struct BoneWrite {
+    GameObject* bone = nullptr;  // null: nothing to write
+    bool position = false;
+    bool rotation = false;
+  };
+  std::vector<BoneWrite> writes_;  // per bone, found with the pose
   bool bonesResolved_ = false;
   unsigned bindGeneration_ = 0;
   bool entered_ = false;  // default states entered

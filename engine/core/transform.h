@@ -101,6 +101,8 @@ class Transform {
   friend class World;
   // Marks this matrix and every one below it stale. A stale transform's descendants are always
   // stale too (a matrix is rebuilt only after its parent's), so the walk stops at the first one.
+  // Touches only this transform and those below it, nothing shared: the animators write their
+  // own bones from worker threads (engine/anim/animation_system.h).
   void Invalidate();
   void RebuildWorld() const;
   GameObject* owner_;

@@ -92,8 +92,20 @@ std::vector<float> PoseCrowd(int threads) {
     Transform& hip = child(root.transform(), "Hip");
     Transform& spine = child(hip, "Spine");
     child(spine, "Head");
-    child(root.transform(), "Arm");
+    Transform& arm = child(root.transform(), "Arm");
     Animator& a = root.AddComponent<Animator>();
+    if (i % 10 == 3) {
+      // A held prop with an animator of its own below a posed bone: its bones are written
+      // after the walker's, which marks them stale.
+      Transform& prop = child(arm, "Prop");
+      Transform& hipOfProp = child(prop, "Hip");
+      child(child(hipOfProp, "Spine"), "Head");
+      child(prop, "Arm");
+      Animator& held = prop.gameObject().AddComponent<Animator>();
+      held.SetController(controller);
+      held.SetFloat("speed", 0.5f);
+      animators.push_back(&held);
+    }
     a.SetController(controller);
     a.speed = 0.75f + 0.01f * static_cast<float>(i % 50);
     a.SetFloat("speed", static_cast<float>(i % 7) / 6.f);
@@ -102,21 +114,22 @@ std::vector<float> PoseCrowd(int threads) {
   }
 
   std::vector<float> seen;
-  seen.reserve(static_cast<std::size_t>(kFrames) * bones.size() * 23);
+  seen.reserve(static_cast<std::size_t>(kFrames) * bones.size() * 24);
   for (int f = 0; f < kFrames; ++f) {
     // Turns start and end at staggered frames, so fades of every kind run side by side.
-    for (int i = 0; i < kCrowd; ++i) {
-      const int phase = (f + i * 3) % 60;
-      animators[static_cast<std::size_t>(i)]->SetBool("go", phase >= 20 && phase < 35);
-      if (i % 4 == 0)
-        animators[static_cast<std::size_t>(i)]->SetLayerWeight(1, static_cast<float>(phase) / 59.f);
+    for (std::size_t i = 0; i < animators.size(); ++i) {
+      const int phase = (f + static_cast<int>(i) * 3) % 60;
+      animators[i]->SetBool("go", phase >= 20 && phase < 35);
+      if (i % 4 == 0) animators[i]->SetLayerWeight(1, static_cast<float>(phase) / 59.f);
     }
     world.Step(1.f / 60.f);
     for (Transform* t : bones) {
       const Vec3 p = t->localPosition();
       const Quat q = t->localRotation();
       const Mat4& m = t->localToWorldMatrix();
-      seen.insert(seen.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+      // The change count too: it says which readers see the bone move.
+      seen.insert(seen.end(),
+                  {p.x, p.y, p.z, q.w, q.x, q.y, q.z, static_cast<float>(t->changeCount())});
       const float* mf = &m[0][0];
       seen.insert(seen.end(), mf, mf + 16);
     }
