@@ -26,8 +26,8 @@ struct HostOptions {
   std::optional<std::filesystem::path> contentDir;
   std::optional<std::filesystem::path> dataDir;
   std::uint32_t seed = 1;
-  // Threads for the frame's parallel passes (0: the machine's count); the match plays the same
-  // with any count.
+  // Threads for the frame's parallel passes (0: the cores the process may run on, at most 8); the
+  // match plays the same with any count.
   int threads = 0;
   bool headless = true;
 };

@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
   auto* seed = cli.add_option(
       "--seed", host.seed, "Seed of the game's random generator (a replay takes the recorded one)");
   cli.add_option("--threads", host.threads,
-                 "Threads for the frame's parallel work (default: the machine's, at most 8)")
+                 "Threads for the frame's parallel work (default: the cores this process may run "
+                 "on, at most 8)")
       ->check(CLI::Range(1, lc::WorkerPool::kMaxThreads));
   cli.add_option("--fixed-dt", run.fixedDt, "Headless: frame delta in seconds")
       ->check(CLI::Range(0.0001, 1.0));

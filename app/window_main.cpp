@@ -112,23 +112,23 @@ int PlayInWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptio
 // The stored cap on shown frames per second ("FrameRateCap", 0: none); 60 when unset or out
 // of range.
 int FrameRateCap(const store::Preferences* prefs) {
-  constexpr int kDefault = kDefaultFrameRateCap, kHighest = kHighestFrameRateCap;
-  const int cap = prefs ? prefs->GetInt("FrameRateCap", kDefault) : kDefault;
-  if (cap >= 0 && cap <= kHighest) return cap;
-  log::Warn("the stored FrameRateCap {} is not from 0 (no cap) to {}; {} is used", cap, kHighest,
-            kDefault);
-  return kDefault;
+  const int cap =
+      prefs ? prefs->GetInt("FrameRateCap", kDefaultFrameRateCap) : kDefaultFrameRateCap;
+  if (IsFrameRateCapSetting(cap)) return cap;
+  log::Warn("the stored FrameRateCap {} is not from 0 (no cap) to {}; {} is used", cap,
+            kHighestFrameRateCap, kDefaultFrameRateCap);
+  return kDefaultFrameRateCap;
 }
 
 // The stored share of the screen's pixels the 3D scene is drawn at ("RenderScale", 0.25 to 1; 0:
 // the machine's default); 0 when unset or out of range.
 float RenderScale(const store::Preferences* prefs) {
   const float scale = prefs ? prefs->GetFloat("RenderScale", 0) : 0;
-  if (scale == 0 || (scale >= kLowestRenderScale && scale <= 1)) return scale;
+  if (IsRenderScaleSetting(scale)) return scale;
   log::Warn(
-      "the stored RenderScale {} is not from 0.25 to 1 (or 0: the machine's default); the "
+      "the stored RenderScale {} is not from {} to 1 (or 0: the machine's default); the "
       "machine's default is used",
-      scale);
+      scale, kLowestRenderScale);
   return 0;
 }
 

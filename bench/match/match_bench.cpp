@@ -62,23 +62,9 @@ constexpr long kLoadingFrames = 60;
 
 // Survival on HARD with the cap of enemies at once set to `cap`.
 bool LoadMatch(lc::EngineHost& host, int cap, benchmark::State& state) {
-  lc::store::Preferences* prefs = lc::store::CurrentPrefs();
-  prefs->SetInt("GameMode", static_cast<int>(lc::GameModes::ALL_NIGHT));
-  prefs->SetInt("GameDifficulty", static_cast<int>(lc::GameDifficulty::HARD));
-  std::string error;
-  if (!host.scenes().LoadSceneNow("Nightclub 1", error)) {
-    state.SkipWithError(error.c_str());
-    return false;
-  }
-  lc::GameObject* manager = host.world().Find("GameManager");
-  auto* stats = manager ? manager->GetComponent<lc::GameplayStats>() : nullptr;
-  if (!stats) {
-    state.SkipWithError("the level has no GameplayStats on \"GameManager\"");
-    return false;
-  }
-  // Read by the spawner and the locators on the first frame, which has not run yet.
+  lc::GameplayStats* stats = lc::bench::LoadHardSurvival(host, cap, state);
+  if (!stats) return false;
   const float start = lc::GameMode::Instance().startEnemyCount;
-  stats->absoluteMaxEnemies = cap;
   stats->aiIncreasePerMinute =
       (static_cast<float>(cap) - start) / static_cast<float>(kFillMinutes * Scale());
   return true;

@@ -22,9 +22,6 @@
 
 #include <SDL.h>
 
-#include <sched.h>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -81,22 +78,9 @@ void UseSomeDisplay() {
 }
 
 bool LoadMatch(lc::EngineHost& host, benchmark::State& state) {
-  lc::store::Preferences* prefs = lc::store::CurrentPrefs();
-  prefs->SetInt("GameMode", static_cast<int>(lc::GameModes::ALL_NIGHT));
-  prefs->SetInt("GameDifficulty", static_cast<int>(lc::GameDifficulty::HARD));
-  std::string error;
-  if (!host.scenes().LoadSceneNow("Nightclub 1", error)) {
-    state.SkipWithError(error.c_str());
-    return false;
-  }
-  lc::GameObject* manager = host.world().Find("GameManager");
-  auto* stats = manager ? manager->GetComponent<lc::GameplayStats>() : nullptr;
-  if (!stats) {
-    state.SkipWithError("the level has no GameplayStats on \"GameManager\"");
-    return false;
-  }
+  lc::GameplayStats* stats = lc::bench::LoadHardSurvival(host, kAlive, state);
+  if (!stats) return false;
   const float start = lc::GameMode::Instance().startEnemyCount;
-  stats->absoluteMaxEnemies = kAlive;
   stats->aiIncreasePerMinute = (static_cast<float>(kAlive) - start) * 60.0f / kFillSeconds;
   return true;
 }
@@ -109,11 +93,6 @@ void BM_NightclubWindowFrame(benchmark::State& state) {
   auto host = lc::bench::StartContentHost(state, "window");
   if (!host || !LoadMatch(*host, state)) return;
   lc::World& world = host->world();
-  // As many frame threads as this process may run on (taskset), as on a machine of that size.
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
-    world.SetWorkerThreads(std::clamp(CPU_COUNT(&allowed), 1, 8));
   lc::AutoplayOptions options;
   options.seed = 1;
   options.keepPlayerAlive = true;

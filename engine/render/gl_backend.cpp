@@ -233,7 +233,7 @@ bool GlBackend::Init(std::string& error) {
 }
 
 void GlBackend::SetRenderScale(float scale) {
-  const float next = scale > 0 ? std::clamp(scale, kLowestRenderScale, 1.0f) : 0.0f;
+  const float next = ClampedRenderScale(scale);
   if (next == scaleSetting_) return;
   scaleSetting_ = next;
   if (next > 0) {
@@ -462,10 +462,9 @@ void GlBackend::DrawScene(const CameraView* view) {
 }  // namespace
 
 std::unique_ptr<RenderBackend> CreateGlBackend(const std::filesystem::path& imagesDir,
-                                               std::string& error, float renderScale) {
+                                               std::string& error) {
   auto backend = std::make_unique<GlBackend>(imagesDir);
   if (!backend->Init(error)) return nullptr;
-  backend->SetRenderScale(renderScale);
   return backend;
 }
 

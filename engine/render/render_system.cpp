@@ -122,7 +122,7 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
 }
 
 void RenderSystem::SetRenderScale(float scale) {
-  scaleSetting_ = scale > 0 ? std::clamp(scale, kLowestRenderScale, 1.0f) : 0.0f;
+  scaleSetting_ = ClampedRenderScale(scale);
   if (backend_) backend_->SetRenderScale(scaleSetting_);
 }
 

@@ -2,6 +2,7 @@
 // The drawing stage of the frame. Every frame (window or headless) it finds the main camera,
 // marks each renderer visible or not, and hands the frame to its backend: the OpenGL one in
 // the window runner, or none (headless), where nothing is drawn but everything else holds.
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/math.h"
@@ -17,6 +18,20 @@ class Camera;
 constexpr float kLowestRenderScale = 0.25f;
 constexpr int kHighestFrameRateCap = 1000;
 constexpr int kDefaultFrameRateCap = 60;
+
+// Whether a stored value lies in its range (a NaN scale does not): the window and the settings
+// screen read the two settings by these.
+constexpr bool IsRenderScaleSetting(float scale) {
+  return scale == 0 || (scale >= kLowestRenderScale && scale <= 1);
+}
+constexpr bool IsFrameRateCapSetting(int cap) {
+  return cap >= 0 && cap <= kHighestFrameRateCap;
+}
+// A scale as it is drawn: 0 (the machine's default) for anything not above 0, anything else
+// clamped to kLowestRenderScale .. 1.
+constexpr float ClampedRenderScale(float scale) {
+  return scale > 0 ? std::clamp(scale, kLowestRenderScale, 1.0f) : 0.0f;
+}
 
 // What the main camera sees this frame.
 struct CameraView {

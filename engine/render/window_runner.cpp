@@ -324,9 +324,9 @@ bool WindowRunner::Open(const WindowOptions& options, std::string& error) {
   // Some drivers cannot wait for the display: then frames run free.
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   std::string backendError;
-  m.render.SetRenderScale(options.renderScale);
+  m.render.SetRenderScale(options.renderScale);  // SetBackend hands it to the backend
   m.render.SetFrameRateCap(options.maxFramesPerSecond);
-  auto backend = CreateGlBackend(options.imagesDir, backendError, options.renderScale);
+  auto backend = CreateGlBackend(options.imagesDir, backendError);
   if (!backend) {
     error = "the renderer could not start: " + backendError;
     m.Close();

@@ -23,19 +23,12 @@ constexpr std::array<float, 3> kScales{0.5f, 0.75f, 1.0f};
 // The capped choices, before "no cap" (0).
 constexpr std::array<int, 3> kCaps{30, 60, 120};
 
-bool UsableScale(float s) {
-  return s == 0 || (s >= kLowestRenderScale && s <= 1);  // NaN is neither
-}
-bool UsableCap(int c) {
-  return c >= 0 && c <= kHighestFrameRateCap;
-}
-
 // The stored value, 0 when none is stored; none when the stored one is unusable.
 std::optional<float> StoredScale() {
   const store::Preferences* prefs = store::CurrentPrefs();
   if (!prefs || !prefs->HasKey(kScaleKey)) return 0.0f;
   const float s = prefs->GetFloat(kScaleKey, std::numeric_limits<float>::quiet_NaN());
-  if (UsableScale(s)) return s;
+  if (IsRenderScaleSetting(s)) return s;
   return std::nullopt;
 }
 
@@ -44,7 +37,7 @@ std::optional<int> StoredCap() {
   const store::Preferences* prefs = store::CurrentPrefs();
   if (!prefs || !prefs->HasKey(kCapKey)) return kDefaultFrameRateCap;
   const int c = prefs->GetInt(kCapKey, INT_MIN);  // INT_MIN: a text, not a number of frames
-  if (UsableCap(c)) return c;
+  if (IsFrameRateCapSetting(c)) return c;
   return std::nullopt;
 }
 
