@@ -132,7 +132,7 @@ void CharacterMotor::Awake() {
     ShowWeapon(id, id == CurrentWeapon);
   shownWeapon_ = CurrentWeapon;
 
-  overlaps_.reserve(16);
+  overlaps_.reserve(64);  // a sphere in a crowd of 200 meets dozens of bodies
   hits_.reserve(16);
   asked_.covers.reserve(16);
   coverObjectLayer_ = ProjectSettings::Current().NameToLayer("CoverObject");
