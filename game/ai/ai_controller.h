@@ -25,6 +25,7 @@
 #include "game/motor/cover.h"
 #include "game/motor/gun.h"
 #include "game/motor/motor_hooks.h"
+#include "game/motor/query_stamp.h"
 
 namespace lc {
 
@@ -207,8 +208,7 @@ class AIController : public Behaviour,
   Memo farZone_ = Memo::kOff;
   // What the query pass asked and found this frame.
   struct Questions {
-    std::int64_t frame = -1;
-    Vec3 position{0};  // the enemy's, when asked
+    QueryStamp stamp;
     // The sight line from the enemy's eyes to the player's (none when they coincide).
     Vec3 from{0}, direction{0};
     float distance = 0;

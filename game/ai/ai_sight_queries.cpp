@@ -3,7 +3,6 @@
 // world's query pass reads the lines for every enemy before the first Update and casts them on the
 // worker threads; Update then reads the answers (canEngagePlayer, CheckEnemyCoverHit).
 #include "engine/core/game_object.h"
-#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "game/ai/ai_controller.h"
 #include "game/motor/character_motor.h"
@@ -11,22 +10,15 @@
 
 namespace lc {
 
-namespace {
-// An enemy put farther than this from where it stood when the pass asked (a spawn taking a pooled
-// copy from its shelf in the middle of the frame) casts its lines again where it stands.
-constexpr float kMovedTooFar = 0.5f;
-}  // namespace
-
 int AIController::PrepareQueries() {
-  asked_.frame = -1;
+  asked_.stamp.Clear();
   if (!isActiveAndEnabled() || !_player || !_playerMotor || !_playerMotor->IsAlive || !motor ||
       !motor->IsAlive)
     return 0;
   const CharacterMotor& m = *motor;
   const CharacterMotor& player = *_playerMotor;
-  asked_.frame = Time::frameCount();
-  asked_.position = transform().position();
-  asked_.from = asked_.position + kUp * (m.CurrentHeight() - 0.1f);
+  asked_.stamp.Take(transform().position());
+  asked_.from = asked_.stamp.position + kUp * (m.CurrentHeight() - 0.1f);
   const Vec3 line =
       player.transform().position() + kUp * (player.CurrentHeight() - 0.1f) - asked_.from;
   asked_.distance = glm::length(line);
@@ -57,9 +49,7 @@ void AIController::AnswerQueries(int /*item*/) {
 }
 
 bool AIController::Answered() const {
-  if (asked_.frame != Time::frameCount()) return false;
-  const Vec3 moved = transform().position() - asked_.position;
-  return glm::dot(moved, moved) <= kMovedTooFar * kMovedTooFar;
+  return asked_.stamp.Holds(transform().position());
 }
 
 }  // namespace lc

@@ -30,6 +30,7 @@
 #include "game/motor/focus_blur_filter.h"
 #include "game/motor/motor_hooks.h"
 #include "game/motor/motor_settings.h"
+#include "game/motor/query_stamp.h"
 #include "game/motor/weapon_description.h"
 
 namespace lc {
@@ -302,8 +303,7 @@ class CharacterMotor : public Behaviour, public PhysicsQueryClient {
   std::vector<RaycastHit> hits_;
   // What the query pass asked and found this frame.
   struct Questions {
-    std::int64_t frame = -1;
-    Vec3 position{0};           // the character's, when asked
+    QueryStamp stamp;
     float lift = 0, reach = 0;  // the ground probe starts `lift` above the feet
     bool grounded = false;      // the probe struck something: `ground`
     RaycastHit ground;

@@ -10,17 +10,10 @@
 
 namespace lc {
 
-namespace {
-// A character put farther than this from where it stood when the pass asked (a spawn, a revive
-// at a spawn point) asks again where it stands.
-constexpr float kMovedTooFar = 0.5f;
-}  // namespace
-
 int CharacterMotor::PrepareQueries() {
-  asked_.frame = -1;
+  asked_.stamp.Clear();
   if (!isActiveAndEnabled() || Time::timeScale() <= 0) return 0;
-  asked_.frame = Time::frameCount();
-  asked_.position = transform().position();
+  asked_.stamp.Take(transform().position());
   asked_.lift = characterRadius_;
   asked_.reach = asked_.lift + std::max(GroundThreshold, FallThreshold);
   asked_.grounded = false;
@@ -33,17 +26,16 @@ int CharacterMotor::PrepareQueries() {
 }
 
 void CharacterMotor::AnswerQueries(int /*item*/) {
-  asked_.grounded = Physics::Raycast(asked_.position + kUp * asked_.lift, -kUp, asked_.ground,
+  const Vec3& position = asked_.stamp.position;
+  asked_.grounded = Physics::Raycast(position + kUp * asked_.lift, -kUp, asked_.ground,
                                      asked_.reach, groundLayer);
   if (asked_.coverReach >= 0)
-    Physics::OverlapSphere(asked_.position + kUp * 0.5f, asked_.coverReach, asked_.covers,
-                           coverLayerMask, QueryTriggers::Collide);
+    Physics::OverlapSphere(position + kUp * 0.5f, asked_.coverReach, asked_.covers, coverLayerMask,
+                           QueryTriggers::Collide);
 }
 
 bool CharacterMotor::Answered() const {
-  if (asked_.frame != Time::frameCount()) return false;
-  const Vec3 moved = transform().position() - asked_.position;
-  return glm::dot(moved, moved) <= kMovedTooFar * kMovedTooFar;
+  return asked_.stamp.Holds(transform().position());
 }
 
 }  // namespace lc
