@@ -311,12 +311,9 @@ bool AIController::canEngagePlayer(CharacterMotor& enemy, CharacterMotor& player
     if (!asked_.sees) return false;
     hit = asked_.sight;
   } else {
-    const Vec3 from = enemy.transform().position() + kUp * (enemy.CurrentHeight() - 0.1f);
-    const Vec3 to = player.transform().position() + kUp * (player.CurrentHeight() - 0.1f);
-    const Vec3 line = to - from;
-    const float distance = glm::length(line);
-    if (distance <= 0 ||
-        !Physics::Raycast(from, line / distance, hit, distance, enemyVisibilityMask))
+    const SightLine line = SightLineBetween(enemy, player);
+    if (line.distance <= 0 ||
+        !Physics::Raycast(line.from, line.direction, hit, line.distance, enemyVisibilityMask))
       return false;
   }
 

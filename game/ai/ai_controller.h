@@ -158,6 +158,13 @@ class AIController : public Behaviour,
   // This frame's answers, unless the enemy has moved away from where they were asked since
   // (a spawn puts it elsewhere in the middle of the frame).
   bool Answered() const;
+  // The sight line from the enemy's eyes to the player's (none when they coincide), as the
+  // query pass casts it and as canEngagePlayer casts it without the pass's answer.
+  struct SightLine {
+    Vec3 from{0}, direction{0};
+    float distance = 0;
+  };
+  static SightLine SightLineBetween(const CharacterMotor& enemy, const CharacterMotor& player);
   void UpdateState();
   void FollowAgent();
 
@@ -209,9 +216,7 @@ class AIController : public Behaviour,
   // What the query pass asked and found this frame.
   struct Questions {
     QueryStamp stamp;
-    // The sight line from the enemy's eyes to the player's (none when they coincide).
-    Vec3 from{0}, direction{0};
-    float distance = 0;
+    SightLine line;
     bool sees = false;  // it struck something: `sight`
     RaycastHit sight;
     // The cover line, while the player is in cover (`coverObject` may be null), and its hits. It

@@ -15,14 +15,9 @@ int AIController::PrepareQueries() {
   if (!isActiveAndEnabled() || !_player || !_playerMotor || !_playerMotor->IsAlive || !motor ||
       !motor->IsAlive)
     return 0;
-  const CharacterMotor& m = *motor;
   const CharacterMotor& player = *_playerMotor;
   asked_.stamp.Take(transform().position());
-  asked_.from = asked_.stamp.position + kUp * (m.CurrentHeight() - 0.1f);
-  const Vec3 line =
-      player.transform().position() + kUp * (player.CurrentHeight() - 0.1f) - asked_.from;
-  asked_.distance = glm::length(line);
-  asked_.direction = asked_.distance > 0 ? line / asked_.distance : Vec3(0);
+  asked_.line = SightLineBetween(*motor, player);
   asked_.sees = false;
   asked_.coverCast = false;
   asked_.coverHits.clear();
@@ -36,8 +31,9 @@ int AIController::PrepareQueries() {
 }
 
 void AIController::AnswerQueries(int /*item*/) {
-  asked_.sees = asked_.distance > 0 && Physics::Raycast(asked_.from, asked_.direction, asked_.sight,
-                                                        asked_.distance, enemyVisibilityMask);
+  const SightLine& line = asked_.line;
+  asked_.sees = line.distance > 0 && Physics::Raycast(line.from, line.direction, asked_.sight,
+                                                      line.distance, enemyVisibilityMask);
   const GameObject* struck = asked_.sees ? asked_.sight.gameObject() : nullptr;
   if (!asked_.coverAsked || !struck || !struck->CompareTag("Player")) return;
   asked_.coverCast = true;
@@ -46,6 +42,17 @@ void AIController::AnswerQueries(int /*item*/) {
     Physics::RaycastAll(c.from, c.direction, asked_.coverHits, c.length, c.mask,
                         QueryTriggers::Collide);
   }
+}
+
+AIController::SightLine AIController::SightLineBetween(const CharacterMotor& enemy,
+                                                       const CharacterMotor& player) {
+  SightLine s;
+  s.from = enemy.transform().position() + kUp * (enemy.CurrentHeight() - 0.1f);
+  const Vec3 to = player.transform().position() + kUp * (player.CurrentHeight() - 0.1f);
+  const Vec3 line = to - s.from;
+  s.distance = glm::length(line);
+  if (s.distance > 0) s.direction = line / s.distance;
+  return s;
 }
 
 bool AIController::Answered() const {
