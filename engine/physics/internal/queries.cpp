@@ -677,7 +677,7 @@ bool WorldImpl::RaycastClosest(const Vec3& origin, const Vec3& direction, float 
   Vec3 dir;
   float length = 0;
   if (!CastSegment(origin, direction, maxDistance, dir, length)) return false;
-  FlushPendingRebuilds();
+  FlushRebuilds();
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   RayCollector collector(from, to, mask, q, nullptr);
   RayTraverse(collector);
@@ -692,7 +692,7 @@ int WorldImpl::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDi
   Vec3 dir;
   float length = 0;
   if (!CastSegment(origin, direction, maxDistance, dir, length)) return 0;
-  FlushPendingRebuilds();
+  FlushRebuilds();
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   std::vector<CastHit>& hits = Scratch().hits;
   hits.clear();
@@ -744,7 +744,7 @@ int WorldImpl::OverlapWith(const btConvexShape& shape, const btTransform& pose, 
                            std::vector<Collider*>* out) {
   std::vector<OverlapEntry>& overlaps = Scratch().overlaps;
   overlaps.clear();
-  FlushPendingRebuilds();
+  FlushRebuilds();
   queryIndex_.Refresh(colliders_, LayerChanges());
   btCollisionObject query;
   query.setCollisionShape(const_cast<btConvexShape*>(&shape));
@@ -786,7 +786,7 @@ bool WorldImpl::Sweep(const btConvexShape& shape, const btTransform& from, const
   Vec3 dir;
   float length = 0;
   if (!CastSegment(ToVec3(from.getOrigin()), direction, maxDistance, dir, length)) return false;
-  FlushPendingRebuilds();
+  FlushRebuilds();
   btTransform to = from;
   to.setOrigin(from.getOrigin() + ToBt(dir * length));
   SweepCollector collector(mask, q);
@@ -797,7 +797,7 @@ bool WorldImpl::Sweep(const btConvexShape& shape, const btTransform& from, const
 }
 
 void WorldImpl::PrepareQueries() {
-  FlushPendingRebuilds();
+  FlushRebuilds();
   queryIndex_.Refresh(colliders_, LayerChanges());
   RefreshMovers();
 }

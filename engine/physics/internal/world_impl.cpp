@@ -244,6 +244,7 @@ void WorldImpl::QueueRebuild(Collider& c) {
 }
 
 void WorldImpl::FlushRebuilds() {
+  if (rebuilds_.empty()) return;
   for (std::size_t i = 0; i < rebuilds_.size(); ++i) {
     Collider& c = *rebuilds_[i];
     StateOf(c).queued = false;

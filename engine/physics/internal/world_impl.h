@@ -263,11 +263,8 @@ class WorldImpl {
 
   void Attach(Collider& c);
   void Detach(Collider& c);
-  void FlushRebuilds();
   // Reads only, when nothing waits (as after PrepareQueries).
-  void FlushPendingRebuilds() {
-    if (!rebuilds_.empty()) FlushRebuilds();
-  }
+  void FlushRebuilds();
   Rigidbody* FindBody(const Collider& c) const;
   void UpdateMass(BodyState& s);
   void RebuildBodyShape(BodyState& s);
