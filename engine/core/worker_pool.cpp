@@ -20,10 +20,12 @@
 namespace lc {
 namespace {
 
-// A worker that just finished keeps looking for the next pass this long before it sleeps: a
-// frame runs a few passes a few tens of microseconds apart, and waking a sleeping thread costs
-// about as much as a short pass.
-constexpr auto kSpinBeforeSleep = std::chrono::microseconds(50);
+// A worker that just finished keeps looking for the next pass this long before it sleeps. A
+// frame's passes (the query pass, the crowd's, the animators') come a few hundred microseconds
+// apart, and a worker woken from sleep joins a pass tens of microseconds late: with a 50 us wait
+// four threads ran a crowd of 200 at 1.36 times one thread's speed, with this one at 1.56. A pool
+// whose passes all stay on the calling thread (a field of 20) never wakes, so never spins.
+constexpr auto kSpinBeforeSleep = std::chrono::microseconds(1000);
 
 }  // namespace
 

@@ -57,12 +57,9 @@ class RenderBackend {
   virtual void DrawScene(const CameraView* view) = 0;
   virtual bool drawsPixels() const { return false; }
   // The share of the screen's width and height the 3D scene is drawn at; 0 picks the machine's
-  // default. Backends that draw no pixels only keep it.
-  virtual void SetRenderScale(float scale) { scale_ = scale > 0 ? scale : 1; }
-  virtual float renderScale() const { return scale_; }
-
- private:
-  float scale_ = 1;
+  // default.
+  virtual void SetRenderScale(float scale) = 0;
+  virtual float renderScale() const = 0;
 };
 
 // Marks every switched-on renderer visible when it lies in `view` (none visible without one).

@@ -106,10 +106,11 @@ bool CameraSeeThrough::Waiting(const Candidate& c) const {
   return see && !(see->transparent && see->lastRequestTime == now_);
 }
 
-bool CameraSeeThrough::SegmentMayMatter(const Vec3& from, const Vec3& to) {
+template <class Touches>
+bool CameraSeeThrough::AnyWaitingWhere(Touches&& touches) {
   for (std::size_t i = 0; i < waiting_.size();) {
     const Candidate& c = *waiting_[i];
-    if (!SegmentTouchesBox(from, to, c.min, c.max)) {
+    if (!touches(c)) {
       ++i;
     } else if (Waiting(c)) {
       return true;
@@ -121,19 +122,13 @@ bool CameraSeeThrough::SegmentMayMatter(const Vec3& from, const Vec3& to) {
   return false;
 }
 
+bool CameraSeeThrough::SegmentMayMatter(const Vec3& from, const Vec3& to) {
+  return AnyWaitingWhere(
+      [&](const Candidate& c) { return SegmentTouchesBox(from, to, c.min, c.max); });
+}
+
 bool CameraSeeThrough::PointMayMatter(const Vec3& p) {
-  for (std::size_t i = 0; i < waiting_.size();) {
-    const Candidate& c = *waiting_[i];
-    if (!BoxHolds(c.min, c.max, p)) {
-      ++i;
-    } else if (Waiting(c)) {
-      return true;
-    } else {
-      waiting_[i] = waiting_.back();
-      waiting_.pop_back();
-    }
-  }
-  return false;
+  return AnyWaitingWhere([&](const Candidate& c) { return BoxHolds(c.min, c.max, p); });
 }
 
 void CameraSeeThrough::FindReferences() {

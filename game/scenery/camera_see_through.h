@@ -45,6 +45,9 @@ class CameraSeeThrough {
   // Both drop the candidates found no longer waiting: that lasts to the end of the frame.
   bool SegmentMayMatter(const Vec3& from, const Vec3& to);
   bool PointMayMatter(const Vec3& p);
+  // Whether a waiting candidate that `touches` accepts is still waiting; drops those that are not.
+  template <class Touches>
+  bool AnyWaitingWhere(Touches&& touches);
   void LookAt(const Vec3& eye, const GameObject& character, const Vec3& point);
 
   Ref<GameObject> player_;

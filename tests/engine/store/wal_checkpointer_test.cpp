@@ -46,8 +46,13 @@ TEST(WalCheckpointerTest, ALongLogIsCopiedIntoTheFileByTheThreadAndNotByTheWrite
     for (int j = 0; j < 20; ++j) batch += row;
     ASSERT_TRUE(Exec(db.get(), batch + "COMMIT;"));
   }
+  // The thread runs on its own clock: on a loaded machine its first checkpoint may have copied
+  // only part of the log by the time the writes end, and the rest follows.
+  const auto copiedBack = [&] {
+    return checkpointer.completed() > 0 && fileSize() >= before + 1'000'000;
+  };
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (checkpointer.completed() == 0 && std::chrono::steady_clock::now() < deadline)
+  while (!copiedBack() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_GE(checkpointer.completed(), 1);
   EXPECT_GE(fileSize(), before + 1'000'000) << "pages were copied into the file";
