@@ -75,8 +75,12 @@ struct WorkerPool::Impl {
     for (;;) {
       std::uint32_t g = generation.load(std::memory_order_acquire);
       const auto spinUntil = std::chrono::steady_clock::now() + kSpinBeforeSleep;
-      while ((g == seen || (g & 1u)) && std::chrono::steady_clock::now() < spinUntil) {
+      for (unsigned spins = 1;
+           (g == seen || (g & 1u)) && std::chrono::steady_clock::now() < spinUntil; ++spins) {
         for (int i = 0; i < 16; ++i) LC_SPIN_PAUSE();
+        // Now and then the core goes to whoever else wants it: with more threads than cores a
+        // spinning worker would otherwise hold back the frame's own thread.
+        if (spins % 8 == 0) std::this_thread::yield();
         g = generation.load(std::memory_order_acquire);
       }
       while (g == seen || (g & 1u)) {
