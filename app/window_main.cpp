@@ -32,6 +32,7 @@
 #include "engine/store/save_services.h"
 #include "engine/ui/canvas_render_system.h"
 #include "game/autoplay/autoplay_bot.h"
+#include "game/frontend/display_settings.h"
 
 namespace lc {
 namespace {
@@ -109,29 +110,6 @@ int PlayInWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptio
   return 0;
 }
 
-// The stored cap on shown frames per second ("FrameRateCap", 0: none); 60 when unset or out
-// of range.
-int FrameRateCap(const store::Preferences* prefs) {
-  const int cap =
-      prefs ? prefs->GetInt("FrameRateCap", kDefaultFrameRateCap) : kDefaultFrameRateCap;
-  if (IsFrameRateCapSetting(cap)) return cap;
-  log::Warn("the stored FrameRateCap {} is not from 0 (no cap) to {}; {} is used", cap,
-            kHighestFrameRateCap, kDefaultFrameRateCap);
-  return kDefaultFrameRateCap;
-}
-
-// The stored share of the screen's pixels the 3D scene is drawn at ("RenderScale", 0.25 to 1; 0:
-// the machine's default); 0 when unset or out of range.
-float RenderScale(const store::Preferences* prefs) {
-  const float scale = prefs ? prefs->GetFloat("RenderScale", 0) : 0;
-  if (IsRenderScaleSetting(scale)) return scale;
-  log::Warn(
-      "the stored RenderScale {} is not from {} to 1 (or 0: the machine's default); the "
-      "machine's default is used",
-      scale, kLowestRenderScale);
-  return 0;
-}
-
 }  // namespace
 
 int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions& options,
@@ -163,8 +141,11 @@ int RunWindow(EngineHost& engine, const RunOptions& run, const WindowRunOptions&
     w.vsync = false;
     w.finishBeforeSwap = true;
   }
-  w.maxFramesPerSecond = FrameRateCap(prefs);
-  w.renderScale = RenderScale(prefs);
+  // Read as the settings rows read them, so a value of the wrong kind (a text, an integer scale)
+  // is named in the log like one out of range, and the default is used.
+  WarnAboutStoredDisplaySettings("window");
+  w.maxFramesPerSecond = ShownFrameRateCap();
+  w.renderScale = ShownRenderScale();
   if (replaying) {
     // The recorded screen (taken up before the start) and the recorded deltas.
     const Screen& screen = Screen::Current();
