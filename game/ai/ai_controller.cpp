@@ -18,6 +18,7 @@
 #include "game/core/enemy_attributes.h"
 #include "game/core/gameplay_stats.h"
 #include "game/core/hero_attributes.h"
+#include "game/hud/marker_projection.h"
 #include "game/motor/character_motor.h"
 #include "game/motor/cover.h"
 #include "game/motor/gun.h"
@@ -164,9 +165,7 @@ const GameplayZone* AIController::ZoneOf(const Gun& gun) {
 Vec2 AIController::ScreenPoint(const Vec3& world) const {
   const Camera* camera = Camera::main();
   if (!camera) return Vec2(-1e9f);  // no camera: nothing is on screen
-  const Vec3 p = camera->WorldToScreenPoint(world);
-  // Behind the camera the projection is mirrored into the screen: such a point is not on it.
-  return p.z > 0 ? Vec2(p.x, p.y) : Vec2(-1e9f);
+  return ScreenPointInFront(*camera, world).value_or(Vec2(-1e9f));
 }
 
 // ---- per frame

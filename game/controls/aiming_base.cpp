@@ -12,6 +12,7 @@
 #include "game/ai/gameplay_zone.h"
 #include "game/core/enemy_attributes.h"
 #include "game/core/gameplay_stats.h"
+#include "game/hud/marker_projection.h"
 #include "game/motor/character_motor.h"
 #include "game/motor/cover.h"
 #include "game/motor/mobile_controller.h"
@@ -202,7 +203,7 @@ void AimingBase::CollectCandidates(Vec2 pixel, bool withCover) {
         !hit.gameObject() || !hit.gameObject()->CompareTag("Enemy"))
       continue;
     const Vec3 screen = view->WorldToScreenPoint(motor->Body());
-    if (screen.z <= 0) continue;  // behind the camera: its projection is a mirror image
+    if (!InFrontOfCamera(screen)) continue;  // a point behind projects as a mirror image
     AimCandidate c;
     c.distance = glm::length(Vec2(screen) - pixel);
     if (const auto* attributes = enemy->GetComponent<EnemyAttributes>())
