@@ -7,17 +7,12 @@
 
 #include "app/engine_host.h"
 #include "engine/core/world.h"
-#include "engine/data/scene_manager.h"
-#include "engine/store/preferences.h"
-#include "engine/store/save_services.h"
 #include "game/autoplay/autoplay_bot.h"
-#include "game/core/game_difficulty.h"
-#include "game/core/game_mode.h"
-#include "game/core/game_modes.h"
 #include "game/core/gameplay_stats.h"
 #include "game/motor/character_motor.h"
 #include "game/spawning/enemy_spawn.h"
 #include "tests/support/allocation_counter.h"
+#include "tests/support/hard_survival.h"
 #include "tests/support/test_folder.h"
 
 namespace lc {
@@ -27,16 +22,7 @@ class MatchAllocations : public ::testing::Test {
  protected:
   void SetUp() override {
     if (test::AllocationCount() < 0) GTEST_SKIP() << "allocations are not counted in this build";
-    HostOptions options;
-    options.contentDir = std::filesystem::path(LC_SOURCE_DIR) / "content";
-    options.dataDir = folder_.path();
-    options.seed = 3;
-    std::string error;
-    ASSERT_TRUE(engine_.Start(options, error)) << error;
-    store::Preferences* prefs = store::CurrentPrefs();
-    prefs->SetInt("GameMode", static_cast<int>(GameModes::ALL_NIGHT));
-    prefs->SetInt("GameDifficulty", static_cast<int>(GameDifficulty::HARD));
-    ASSERT_TRUE(engine_.scenes().LoadSceneNow("Nightclub 1", error)) << error;
+    ASSERT_TRUE(test::StartHardSurvival(engine_, folder_.path(), 3));
   }
 
   // What the frames did to the enemies, counted without allocating.

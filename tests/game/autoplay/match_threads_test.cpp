@@ -11,14 +11,9 @@
 #include "app/engine_host.h"
 #include "engine/core/state_hash.h"
 #include "engine/core/world.h"
-#include "engine/data/scene_manager.h"
 #include "engine/physics/physics_world.h"
-#include "engine/store/preferences.h"
-#include "engine/store/save_services.h"
 #include "game/autoplay/autoplay_bot.h"
-#include "game/core/game_difficulty.h"
-#include "game/core/game_mode.h"
-#include "game/core/game_modes.h"
+#include "tests/support/hard_survival.h"
 #include "tests/support/test_folder.h"
 
 namespace lc {
@@ -37,17 +32,7 @@ struct MatchRun {
 void Play(int threads, MatchRun& run) {
   test::TestFolder folder("lc-match-threads");
   EngineHost engine;
-  HostOptions options;
-  options.contentDir = std::filesystem::path(LC_SOURCE_DIR) / "content";
-  options.dataDir = folder.path();
-  options.seed = 5;
-  options.threads = threads;
-  std::string error;
-  ASSERT_TRUE(engine.Start(options, error)) << error;
-  store::Preferences* prefs = store::CurrentPrefs();
-  prefs->SetInt("GameMode", static_cast<int>(GameModes::ALL_NIGHT));
-  prefs->SetInt("GameDifficulty", static_cast<int>(GameDifficulty::HARD));
-  ASSERT_TRUE(engine.scenes().LoadSceneNow("Nightclub 1", error)) << error;
+  ASSERT_TRUE(test::StartHardSurvival(engine, folder.path(), 5, threads));
   run.threads = engine.world().workers().threads();
   AutoplayOptions bot;
   bot.seed = 4;
