@@ -51,9 +51,7 @@ constexpr double kFillMinutes = 5;
 
 // LC_BENCH_MATCH_SCALE (0..1] shortens both phases, e.g. 0.1 for a run under a profiler.
 double Scale() {
-  const char* text = std::getenv("LC_BENCH_MATCH_SCALE");
-  const double scale = text ? std::atof(text) : 1.0;
-  return scale > 0 && scale <= 1 ? scale : 1.0;
+  return lc::bench::EnvNumber("LC_BENCH_MATCH_SCALE", 1.0, 1.0);
 }
 // A field that will not fill (spawn points all in view, a level change) still ends the run.
 constexpr double kLongestFillSeconds = 20 * 60;

@@ -3,6 +3,7 @@
 // are alive right now, and whether the match is still being played.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,14 @@
 #include "game/motor/character_motor.h"
 
 namespace lc::bench {
+
+// A number from the environment variable `name` in (0, highest]; `fallback` when it is unset or
+// outside that range.
+inline double EnvNumber(const char* name, double fallback, double highest) {
+  const char* text = std::getenv(name);
+  const double value = text ? std::atof(text) : fallback;
+  return value > 0 && value <= highest ? value : fallback;
+}
 
 // "Nightclub 1" in survival on HARD with at most `cap` enemies at once. The level's stats come
 // back for the caller to set how fast the cap is reached (read on the first frame, which has not

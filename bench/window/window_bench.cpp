@@ -60,9 +60,7 @@ constexpr double kLongestFillSeconds = 600;
 constexpr int kWarmFrames = 30;
 
 double MeasuredSeconds() {
-  const char* text = std::getenv("LC_BENCH_WINDOW_SECONDS");
-  const double seconds = text ? std::atof(text) : 10.0;
-  return seconds > 0 && seconds <= 600 ? seconds : 10.0;
+  return lc::bench::EnvNumber("LC_BENCH_WINDOW_SECONDS", 10.0, 600);
 }
 
 double ProcessCpuSeconds() {
